@@ -1,0 +1,368 @@
+/*
+ * idapi32.h - public interface of libidapi32.so, the read-only Paradox database engine.
+ *
+ * The program loads the library at run time and reaches each function by name, so every
+ * function here has C linkage and a stable signature. Every function returns a DBIResult:
+ * DBIERR_NONE (0) on success, one of the codes below otherwise; DbiErrorText() turns a code
+ * into a text.
+ *
+ * The engine never writes to a table's own files. Indexes it is asked to create are kept as
+ * orderings in a catalog file of its own beside the table (see DBI_CATALOG_SUFFIX).
+ *
+ * All structures are packed (1-byte alignment) and use fixed-width integers, so that their
+ * layout does not depend on the compiler.
+ */
+#ifndef IDAPI32_H
+#define IDAPI32_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define DBIAPI __declspec(dllexport)
+#else
+#define DBIAPI __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Basic types ------------------------------------------------------------------------ */
+
+typedef uint16_t DBIResult;
+typedef uint16_t DBIBool;  /* 0 false, non-zero true */
+typedef int32_t DBIDATE;   /* days since 1 January of year 1 (value 1), proleptic Gregorian;
+                              the 366 values -365..0 are year 0 (a date stored without a year) */
+
+typedef struct DbiDatabase *hDBIDb;  /* opaque database handle */
+typedef struct DbiCursor *hDBICur;   /* opaque cursor handle */
+typedef struct DbiFilter *hDBIFilter; /* opaque filter handle */
+typedef struct DbiLdObj *pDBILdObj;  /* opaque language driver (code page) object */
+
+#define DBI_INTERFACE_VERSION 300
+#define DBIMAXNAMELEN 31   /* field and index names: up to 31 characters and a zero */
+#define DBIMAXPATHLEN 259  /* paths: up to 259 characters and a zero */
+#define DBIMAXKEYFLDS 16
+
+/* ---- Result codes ----------------------------------------------------------------------- */
+
+#define DBIERR_NONE 0
+#define DBIERR_EOF 8705            /* no more records (end of table or of the filtered rows) */
+#define DBIERR_BOF 8706            /* before the first record */
+#define DBIERR_RECNOTFOUND 8710    /* key search found no equal key */
+#define DBIERR_INVALIDHNDL 9986    /* a null or unknown handle */
+#define DBIERR_INVALIDPARAM 9987   /* a null pointer or out-of-range argument */
+#define DBIERR_NOTINITIALIZED 9988 /* DbiInitFn has not been called (or DbiExit has) */
+#define DBIERR_NOSUCHINDEX 9997    /* DbiGetIndexForField: the field has no index */
+#define DBIERR_INVALIDFIELD 10038  /* field number outside 1..field count */
+#define DBIERR_INVALIDVERSION 10039 /* DbiInitFn: interface version not supported */
+#define DBIERR_DIRNOTFOUND 11010   /* DbiSetDirectory: not an existing, readable folder */
+#define DBIERR_NOSUCHTABLE 10024   /* DbiOpenTable: the table file does not exist */
+#define DBIERR_OPENFAILED 11013    /* a file exists but cannot be opened or read */
+#define DBIERR_CORRUPTTABLE 8449   /* the table file is damaged: a header value is out of range,
+                                      the field table does not fit, the block chain is broken */
+#define DBIERR_UNSUPPORTED 10246   /* a feature the engine refuses (see DbiErrorText) */
+#define DBIERR_ENCRYPTED 10753     /* the table is encrypted with a scheme the engine refuses */
+#define DBIERR_INVALIDFILTER 10052 /* a malformed filter expression block */
+#define DBIERR_NOMEMORY 8197       /* out of memory, or a table over the engine's size caps */
+#define DBIERR_CATALOGWRITE 11014  /* an index could not be saved to the catalog */
+
+/* ---- Enumerations ----------------------------------------------------------------------- */
+
+typedef enum { dbiREADWRITE = 0, dbiREADONLY = 1 } DBIOpenMode; /* tables are always read-only */
+typedef enum { dbiOPENSHARED = 0, dbiOPENEXCL = 1 } DBIShareMode;
+typedef enum { xltNONE = 0, xltRECORD = 1, xltFIELD = 2 } XLTMode;
+typedef enum { dbiNOLOCK = 0, dbiREADLOCK = 1, dbiWRITELOCK = 2 } DBILockType;
+typedef enum { keySEARCHEQ = 0, keySEARCHGT = 1, keySEARCHGEQ = 2 } DBISearchCond;
+
+/* Logical field types (FLDDesc.iFldType) and what DbiGetField delivers for each. */
+#define fldUNKNOWN 0
+#define fldZSTRING 1    /* A: units + 1 bytes, zero-terminated, in the table's code page */
+#define fldDATE 2       /* D: DBIDATE, 4 bytes */
+#define fldBLOB 3       /* M B F O G: the field's in-record bytes (the .MB file is never read) */
+#define fldBOOL 4       /* L: 16-bit, 0 false, 1 true */
+#define fldINT16 5      /* S: int16_t */
+#define fldINT32 6      /* I: int32_t */
+#define fldFLOAT 7      /* N $: double */
+#define fldBCD 8        /* #: the field's 17 raw bytes */
+#define fldBYTES 9      /* Y: the field's raw bytes */
+#define fldTIME 10      /* T: int32_t milliseconds since midnight */
+#define fldTIMESTAMP 11 /* @: double, milliseconds since 1 January of year 1 minus one day */
+#define fldAUTOINC 29   /* +: int32_t */
+
+/* Subtypes (FLDDesc.iSubType). */
+#define fldstNONE 0
+#define fldstMONEY 21   /* $ */
+#define fldstMEMO 22    /* M */
+#define fldstBINARY 23  /* B */
+#define fldstFMTMEMO 24 /* F */
+#define fldstOLEOBJ 25  /* O */
+#define fldstGRAPHIC 26 /* G */
+
+#pragma pack(push, 1)
+
+/* ---- Records ---------------------------------------------------------------------------- */
+
+/* Cursor properties (DbiGetCursorProps). */
+typedef struct {
+    char szName[DBIMAXPATHLEN + 1]; /* table file name as opened */
+    uint16_t iFields;               /* number of fields */
+    uint16_t iRecBufSize;           /* size of a record buffer (the table's record size) */
+    uint16_t iIndexes;              /* indexes usable on this table (primary + secondary) */
+    uint16_t iKeySize;              /* primary key fields (0 for an unkeyed table) */
+    uint32_t iRecords;              /* rows in the table */
+    uint16_t iCodePage;             /* the table's code page (437 when the table says 0) */
+    uint16_t iSeqNums;              /* index number of the current order (0 = primary) */
+    uint16_t iTblLevel;             /* file format version, e.g. 3, 4, 5, 7 */
+} CURProps;
+
+/* Field descriptor (DbiGetFieldDescs: one per field, in table order). */
+typedef struct {
+    uint16_t iFldNum;                /* 1-based */
+    char szName[DBIMAXNAMELEN + 1];  /* field name from the table */
+    uint16_t iFldType;               /* fldZSTRING ... */
+    uint16_t iSubType;               /* fldstNONE ... */
+    int16_t iUnits1;                 /* text: characters; others: 0 */
+    int16_t iUnits2;
+    uint16_t iOffset;                /* offset of the field in the record buffer */
+    uint16_t iLen;                   /* bytes DbiGetField delivers */
+    char cNativeType;                /* the Paradox type letter as listed in the table ('A', 'D' ...) */
+} FLDDesc;
+
+/* Index descriptor (DbiGetIndexForField, DbiAddIndex). */
+typedef struct {
+    char szName[DBIMAXPATHLEN + 1];  /* index name; empty for the primary index */
+    uint16_t iIndexId;               /* 0 = primary; 1.. secondary */
+    char szTagName[DBIMAXNAMELEN + 1];
+    char szFormat[DBIMAXNAMELEN + 1];
+    DBIBool bPrimary;
+    DBIBool bUnique;
+    DBIBool bDescending;
+    DBIBool bMaintained;
+    DBIBool bSubset;
+    DBIBool bExpIdx;
+    uint16_t iCost;
+    uint16_t iFldsInKey;
+    uint16_t iKeyLen;
+    DBIBool bOutofDate;
+    uint16_t iKeyExpType;
+    uint16_t aiKeyFld[DBIMAXKEYFLDS]; /* 1-based field numbers */
+    char szKeyExp[220];
+    char szKeyCond[220];
+    DBIBool bCaseInsensitive;
+    uint16_t iBlockSize;
+    uint16_t iRestrNum;
+    uint16_t abDescending[DBIMAXKEYFLDS];
+    uint16_t iUnused[16];
+} IDXDesc;
+
+/* Record properties (DbiGetNextRecord, optional). */
+typedef struct {
+    uint32_t iSeqNum;  /* 1-based position of the record in the current order */
+    uint32_t iPhyRecNum; /* 1-based physical record number */
+    DBIBool bDeleteFlag;
+    DBIBool bBlobDirty;
+} RECProps;
+
+/* ---- Filter expression block (DbiAddFilter) ----------------------------------------------
+ *
+ * A block is a CANExpr header (10 bytes), then the node area, then the literal area:
+ *
+ *   offset 0                  CANExpr
+ *   offset iNodeStart         nodes; the first node (offset 0 in the node area) is the root
+ *   offset iLiteralStart      literals: field names and constant values
+ *   iTotalSize                size of the whole block
+ *
+ * Operand offsets in nodes count from the start of the node area; iNameOffset and iOffset
+ * count from the start of the literal area. Every offset and size is checked against the
+ * block; a malformed block is refused with DBIERR_INVALIDFILTER.
+ *
+ * Supported trees: a CANCompare or CANBinary root whose operand 1 is a CANField and whose
+ * operand 2 is a CANConst. CANCompare compares text; with bCaseInsensitive the comparison
+ * ignores case, and with iPartialLen > 0 only the first iPartialLen characters of the field
+ * are compared (the row matches when its field begins with the constant). CANBinary compares
+ * fields of the other types. Constants: fldZSTRING (iSize bytes, zero-terminated), fldDATE
+ * (DBIDATE), fldBOOL (16-bit), fldINT16 (the first 2 of iSize >= 2 bytes), fldINT32 and
+ * fldAUTOINC (4 bytes).
+ */
+#define CANEXPRVERSION 1
+
+typedef enum {
+    nodeNULL = 0,
+    nodeUNARY = 1,
+    nodeBINARY = 2,
+    nodeCOMPARE = 3,
+    nodeFIELD = 4,
+    nodeCONST = 5
+} NODEClass;
+
+typedef enum {
+    canNOTDEFINED = 0,
+    canISBLANK = 1,
+    canNOTBLANK = 2,
+    canEQ = 3,
+    canNE = 4,
+    canGT = 5,
+    canLT = 6,
+    canGE = 7,
+    canLE = 8,
+    canFIELD = 20,
+    canCONST = 21
+} CANOp;
+
+typedef struct {
+    uint16_t iVer;          /* CANEXPRVERSION */
+    uint16_t iTotalSize;    /* bytes of the whole block */
+    uint16_t iNodes;        /* number of nodes */
+    uint16_t iNodeStart;    /* offset of the node area (10: right after this header) */
+    uint16_t iLiteralStart; /* offset of the literal area */
+} CANExpr;
+
+typedef struct {
+    uint32_t nodeClass; /* NODEClass */
+    uint32_t canOp;     /* CANOp */
+} CANHdr;
+
+typedef struct {
+    uint32_t nodeClass; /* nodeBINARY */
+    uint32_t canOp;     /* canEQ ... canLE */
+    uint16_t iOperand1; /* node offset of the field node */
+    uint16_t iOperand2; /* node offset of the constant node */
+} CANBinary;
+
+typedef struct {
+    uint32_t nodeClass; /* nodeCOMPARE */
+    uint32_t canOp;     /* canEQ ... canLE */
+    DBIBool bCaseInsensitive;
+    uint16_t iPartialLen; /* 0: whole field */
+    uint16_t iOperand1;
+    uint16_t iOperand2;
+} CANCompare;
+
+typedef struct {
+    uint32_t nodeClass; /* nodeFIELD */
+    uint32_t canOp;     /* canFIELD */
+    uint16_t iFieldNum; /* 1-based */
+    uint16_t iNameOffset; /* literal offset of the field's zero-terminated name */
+} CANField;
+
+typedef struct {
+    uint32_t nodeClass; /* nodeCONST */
+    uint32_t canOp;     /* canCONST */
+    uint16_t iType;     /* logical field type of the value */
+    uint16_t iSize;     /* bytes of the value */
+    uint16_t iOffset;   /* literal offset of the value */
+} CANConst;
+
+#pragma pack(pop)
+
+/* ---- Functions -------------------------------------------------------------------------- */
+
+/* Starts the engine. iVer must be DBI_INTERFACE_VERSION; pEnv must be null. */
+DBIAPI DBIResult DbiInitFn(uint16_t iVer, const void *pEnv);
+
+/* Shuts the engine down, closing every database, cursor and filter still open. */
+DBIAPI DBIResult DbiExit(void);
+
+/* Opens the standard database (pszDbName empty or null; no type, no password, no options). */
+DBIAPI DBIResult DbiOpenDatabase(const char *pszDbName, const char *pszDbType, DBIOpenMode eOpenMode,
+                                 DBIShareMode eShareMode, const char *pszPassword, uint16_t iOptFlds,
+                                 const void *pOptFldDesc, const void *pOptParams, hDBIDb *phDb);
+
+/* Closes the database and every cursor opened on it; *phDb becomes null. */
+DBIAPI DBIResult DbiCloseDatabase(hDBIDb *phDb);
+
+/* Sets the folder in which tables are found. It must be an existing, readable folder. */
+DBIAPI DBIResult DbiSetDirectory(hDBIDb hDb, const char *pszDir);
+
+/* Sets the private folder. Accepted as given; nothing is created or written there. */
+DBIAPI DBIResult DbiSetPrivateDir(const char *pszDir);
+
+/* Opens a table by file name in the database folder. The table is always opened read-only,
+   whatever mode is asked. The cursor starts in primary order (or physical order for an
+   unkeyed table), before the first record. */
+DBIAPI DBIResult DbiOpenTable(hDBIDb hDb, const char *pszTableName, const char *pszDriverType,
+                              const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId,
+                              DBIOpenMode eOpenMode, DBIShareMode eShareMode, XLTMode exltMode,
+                              DBIBool bUniDirectional, const void *pOptParams, hDBICur *phCursor);
+
+/* A new cursor on the same table with its own position and filters, in the source's order. */
+DBIAPI DBIResult DbiCloneCursor(hDBICur hSrcCur, DBIBool bReadOnly, DBIBool bUniDirectional, hDBICur *phNewCur);
+
+/* Closes a cursor and drops its filters; *phCursor becomes null. */
+DBIAPI DBIResult DbiCloseCursor(hDBICur *phCursor);
+
+DBIAPI DBIResult DbiGetCursorProps(hDBICur hCursor, CURProps *pCurProps);
+
+/* Fills one FLDDesc per field (CURProps.iFields of them), in table order. */
+DBIAPI DBIResult DbiGetFieldDescs(hDBICur hCursor, FLDDesc *pFldDescs);
+
+/* The index whose first key field is iFld (a primary index before secondary ones), or
+   DBIERR_NOSUCHINDEX. bProdTagOnly is accepted and ignored. */
+DBIAPI DBIResult DbiGetIndexForField(hDBICur hCursor, uint16_t iFld, DBIBool bProdTagOnly, IDXDesc *pIdxDesc);
+
+/* Creates an index as described (primary or secondary, case-insensitive or not) and records it
+   in the catalog beside the table. pszTableName empty: the cursor's table. */
+DBIAPI DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
+                             IDXDesc *pIdxDesc, const char *pszKeyviolName);
+
+/* Brings an index up to date (by name, or by number when the name is empty) and marks it maintained. */
+DBIAPI DBIResult DbiRegenIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
+                               const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId);
+
+/* Switches the cursor to an index by name, or by number when the name is empty (0 = primary).
+   The cursor is positioned before the first record unless bCurrRec keeps the current one. */
+DBIAPI DBIResult DbiSwitchToIndex(hDBICur *phCursor, const char *pszIndexName, const char *pszTagName,
+                                  uint16_t iIndexId, DBIBool bCurrRec);
+
+DBIAPI DBIResult DbiSetToBegin(hDBICur hCursor);
+
+/* Reads the next record of the current order that passes the active filters into pRecBuff
+   (CURProps.iRecBufSize bytes). DBIERR_EOF after the last one. pRecProps may be null. */
+DBIAPI DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps);
+
+/* Blanks a record buffer (every field blank). */
+DBIAPI DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff);
+
+/* Stores a value, in the form DbiGetField delivers it, into field iField of a record buffer. */
+DBIAPI DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, const void *pSrc);
+
+/* Positions the cursor so that the next DbiGetNextRecord reads the first record whose key (in the
+   current index) equals the key built in pBuff with DbiPutField (bDirectKey false). iFields 0 means
+   all key fields; iLen 0 means full length. DBIERR_RECNOTFOUND when no record has that key. */
+DBIAPI DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,
+                             uint16_t iLen, const void *pBuff);
+
+/* Copies field iField of a record buffer into pDest (FLDDesc.iLen bytes) and says whether it is
+   blank (all its bytes zero in the file). A blank field delivers zeros. */
+DBIAPI DBIResult DbiGetField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank);
+
+/* The language driver of the cursor's table (its code page). */
+DBIAPI DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj);
+
+/* Converts iLen bytes from the driver's code page to Windows-1252, one byte for one byte (so the
+   length never changes); characters Windows-1252 lacks become '?' and set *pbDataLoss (may be
+   null). pAnsiStr and pNativeStr may be the same buffer. */
+DBIAPI DBIResult DbiNativeToAnsi(pDBILdObj pLdObj, char *pAnsiStr, const char *pNativeStr, uint32_t iLen,
+                                 DBIBool *pbDataLoss);
+
+/* Engine dates <-> month, day, year; exact inverses over years 0 to 9999. */
+DBIAPI DBIResult DbiDateDecode(DBIDATE dateD, uint16_t *piMon, uint16_t *piDay, int16_t *piYear);
+DBIAPI DBIResult DbiDateEncode(uint16_t iMon, uint16_t iDay, int16_t iYear, DBIDATE *pdateD);
+
+/* Adds a filter (see the filter expression block above). pfFilter must be null (no callbacks). */
+DBIAPI DBIResult DbiAddFilter(hDBICur hCursor, uint32_t iClientData, uint16_t iPriority, DBIBool bCanAbort,
+                              const CANExpr *pcanExpr, void *pfFilter, hDBIFilter *phFilter);
+DBIAPI DBIResult DbiActivateFilter(hDBICur hCursor, hDBIFilter hFilter);
+/* hFilter null: every filter of the cursor. */
+DBIAPI DBIResult DbiDeactivateFilter(hDBICur hCursor, hDBIFilter hFilter);
+DBIAPI DBIResult DbiDropFilter(hDBICur hCursor, hDBIFilter hFilter);
+
+/* A short English text for a result code (never null). Not part of the program's contract. */
+DBIAPI const char *DbiErrorText(DBIResult result);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* IDAPI32_H */

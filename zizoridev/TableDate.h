@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+// A plain calendar date as a table row stores it: no validation. Year 0 means the date has
+// no year. Three signed 32-bit integers, in this order, because the table reader packs date
+// fields into records in exactly this form.
+class TableDate {
+public:
+    // A date that is not built from given values starts out as today.
+    TableDate();
+    TableDate(int32_t year, int32_t month, int32_t day) noexcept : m_year(year), m_month(month), m_day(day) { }
+
+    // Reads the local date from the system clock once.
+    void SetToday();
+
+    int32_t Year() const noexcept { return m_year; }
+    int32_t Month() const noexcept { return m_month; }
+    int32_t Day() const noexcept { return m_day; }
+    void SetYear(int32_t year) noexcept { m_year = year; }
+    void SetMonth(int32_t month) noexcept { m_month = month; }
+    void SetDay(int32_t day) noexcept { m_day = day; }
+
+    friend bool operator==(const TableDate &, const TableDate &) = default;
+
+private:
+    int32_t m_year;
+    int32_t m_month;
+    int32_t m_day;
+};
+
+static_assert(sizeof(TableDate) == 12, "a TableDate is the 12-byte date slot of a packed record");
