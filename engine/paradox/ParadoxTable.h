@@ -1,0 +1,80 @@
+#pragma once
+
+// A read-only, checked reader of Paradox table files (.db). Every value taken from the file is
+// checked before it is used: a damaged, truncated or hostile file gives an error, never a
+// crash, a hang or a huge allocation.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace paradox {
+
+enum class Error {
+    None,
+    OpenFailed,          // the file cannot be opened or read
+    TooShort,            // shorter than its header, or than its blocks claim
+    BadHeader,           // a header value out of range (record size, header size, block size, version ...)
+    BadFieldTable,       // field count outside 1..255, sizes that do not add up, names that do not fit
+    UnknownFieldType,    // a field type letter the format does not have
+    BadBlockChain,       // a loop, a block past the end of the file, a block count that disagrees
+    RecordCountMismatch, // the rows in the blocks disagree with the header's record count
+    Encrypted,           // an encrypted table (refused)
+    TooLarge,            // over the reader's caps (file size, record count)
+};
+
+const char *ErrorText(Error error);
+
+// One field as the table lists it.
+struct Field {
+    std::string name;   // as stored (the table's code page), without the terminator
+    char type = 0;      // Paradox type letter: A D S I $ N L M B F O G T @ + # Y
+    uint16_t size = 0;  // bytes in the record
+    uint16_t offset = 0; // offset in the record
+};
+
+class Table {
+public:
+    // Reads and checks a whole table file. On success `out` holds the table.
+    static Error Open(const std::string &path, std::shared_ptr<const Table> &out);
+    // The same from bytes already in memory (used by the fuzz target and the tests).
+    static Error FromBytes(std::vector<uint8_t> bytes, std::shared_ptr<const Table> &out);
+
+    const std::vector<Field> &Fields() const { return m_fields; }
+    uint16_t RecordSize() const { return m_recordSize; }
+    uint32_t RecordCount() const { return static_cast<uint32_t>(m_records.size()); }
+    uint16_t CodePage() const { return m_codePage; }       // 437 when the file says 0
+    uint16_t PrimaryKeyFields() const { return m_keyFields; } // 0 for an unkeyed table
+    int Version() const { return m_version; }               // 3, 4, 5 or 7 (format level)
+
+    // The raw bytes of record i (0-based, in the order of the data block chain, which for a
+    // keyed table is primary key order): RecordSize() bytes, numbers still in file form.
+    const uint8_t *Record(uint32_t i) const { return m_bytes.data() + m_records[i]; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    std::vector<Field> m_fields;
+    std::vector<uint32_t> m_records; // byte offset of each record in m_bytes
+    uint16_t m_recordSize = 0;
+    uint16_t m_codePage = 437;
+    uint16_t m_keyFields = 0;
+    int m_version = 0;
+};
+
+// Field values in file form: numbers are big-endian with the sign bit flipped; a field whose
+// bytes are all zero is blank. Decoders take a pointer to the field's bytes within a record.
+bool IsBlank(const uint8_t *field, std::size_t size);
+int16_t DecodeShort(const uint8_t *field);   // S
+int32_t DecodeLong(const uint8_t *field);    // I, +, D (days since 1 January of year 1), T (ms)
+double DecodeNumber(const uint8_t *field);   // N, $, @
+bool DecodeLogical(const uint8_t *field);    // L: 0x81 true, 0x80 false
+
+// Encoders write the file form (used to build search keys in record buffers).
+void EncodeShort(int16_t value, uint8_t *field);
+void EncodeLong(int32_t value, uint8_t *field);
+void EncodeNumber(double value, uint8_t *field);
+void EncodeLogical(bool value, uint8_t *field);
+
+} // namespace paradox
