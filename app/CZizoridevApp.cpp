@@ -1,0 +1,133 @@
+#include "CZizoridevApp.h"
+
+#include "app/settings/EngineLibraryPath.h"
+#include "app/settings/RegistryStore.h"
+#include "app/settings/SettingsFile.h"
+#include "app/settings/StoredSuppressions.h"
+#include "familydb/EngineBinding.h"
+#include "familydb/FamilyDatabase.h"
+#include "res/NameTables.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+#include "zizoridev/list/TodaysList.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <iostream>
+
+namespace {
+
+void ShowMessageBox(const std::string &caption, const std::string &text)
+{
+    // No owner window and a single OK button, as for every message the user must acknowledge.
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+// Details texts use CR LF breaks for the window's text box; a terminal wants plain line feeds.
+std::string WithoutCarriageReturns(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+CZizoridevApp::CZizoridevApp(std::string programFolder)
+    : m_programFolder(std::move(programFolder))
+    , m_messageSink(ShowMessageBox)
+{
+}
+
+CZizoridevApp::~CZizoridevApp() = default;
+
+void CZizoridevApp::SetListing(const ListOptions &options, std::ostream &out)
+{
+    m_listing = true;
+    m_listOptions = options;
+    m_listOut = &out;
+}
+
+bool CZizoridevApp::InitInstance()
+{
+    // Paths beside the executable. They are held whole: a cut path would name another file.
+    m_settingsPath = m_programFolder + LoadString(sid::SettingsFileName);
+    m_helpPath = m_programFolder + LoadString(sid::HelpFileName);
+
+    NameTables &names = ProcessNameTables();
+    LoadNameTables(names);
+    m_settings = std::make_unique<SettingsFile>(m_settingsPath, names.keys);
+    // The listing only looks: it must not change the settings shared with the family-tree program.
+    m_settings->SetReadOnly(m_listing);
+
+    if (!LoadEngineLibrary())
+        return false;
+
+    TableDate today;
+    if (m_listing && m_listOptions.date)
+        today = *m_listOptions.date;
+
+    OpenFamilyDatabase(*m_settings, m_programFolder);
+    LoadSuppressions(*m_settings, m_suppressions, today);
+    RunReminders(today);
+    CloseFamilyDatabase();
+    if (m_listing)
+        m_suppressions.Clear();
+    else
+        SaveSuppressions(*m_settings, m_suppressions);
+    return false;
+}
+
+bool CZizoridevApp::LoadEngineLibrary()
+{
+    SetEngineModule(nullptr);
+    const std::string libraryName = LoadString(sid::EngineLibraryName);
+    const std::string key = "HKEY_LOCAL_MACHINE\\" + LoadString(sid::EngineRegistryKey);
+    const RegistryStore registry = RegistryStore::Locate(m_programFolder, std::getenv("VALMOR_REGISTRY"));
+    const std::string folders = registry.ReadString(key, LoadString(sid::EngineRegistryValue)).value_or("");
+
+    const std::optional<std::string> path = FindEngineLibrary(folders, libraryName);
+    if (!path) {
+        m_messageSink(LoadString(sid::MessageCaption), LoadString(sid::EngineLibraryMissing));
+        return false;
+    }
+    // A library that exists but does not load leaves the engine absent: every engine call then
+    // fails and no reminders are found, without a message.
+    SetEngineModule(dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL));
+    return true;
+}
+
+void CZizoridevApp::RunReminders(const TableDate &today)
+{
+    if (m_listing) {
+        PrintListing(today);
+        return;
+    }
+    // The reminders window (dialog 102) runs here once it exists; until then the start-up path
+    // ends after the database and the dismissals have been loaded, which is what it does on a
+    // day with nothing due.
+}
+
+void CZizoridevApp::PrintListing(const TableDate &today)
+{
+    ReminderRowModel rows;
+    BuildTodaysList(rows, m_suppressions, today.Year(), today.Month(), today.Day());
+    std::ostream &out = *m_listOut;
+    for (int i = 0; i < rows.Count(); ++i) {
+        out << rows.TextAt(i) << '\n';
+        if (m_listOptions.details) {
+            rows.Select(i);
+            out << WithoutCarriageReturns(DetailsOfSelection(rows)) << "\n\n";
+        }
+    }
+    out.flush();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/ListOptions.h"
+#include "zizoridev/SuppressionList.h"
+#include "zizoridev/TableDate.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+class SettingsFile;
+
+// The application object. The whole program runs inside InitInstance: it forms the paths beside
+// the executable, fills the name tables, loads the database engine, opens the family database,
+// loads the stored dismissals, runs the reminders window, and shuts everything down again.
+class CZizoridevApp {
+public:
+    // Shows a message that the user must acknowledge (caption, text). The default is a message
+    // box with a single OK button; a listing writes it to standard error instead.
+    using MessageSink = std::function<void(const std::string &caption, const std::string &text)>;
+
+    explicit CZizoridevApp(std::string programFolder);
+    ~CZizoridevApp();
+
+    // Runs the terminal listing for options.date in place of the window; settings stay untouched.
+    void SetListing(const ListOptions &options, std::ostream &out);
+    void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+
+    // Runs the whole program. Always false: no message loop is to follow.
+    bool InitInstance();
+
+    const std::string &SettingsPath() const { return m_settingsPath; }
+    const std::string &HelpPath() const { return m_helpPath; }
+    SuppressionList &Suppressions() { return m_suppressions; }
+
+private:
+    bool LoadEngineLibrary();
+    void RunReminders(const TableDate &today);
+    void PrintListing(const TableDate &today);
+
+    std::string m_programFolder;
+    std::string m_settingsPath;
+    std::string m_helpPath;
+    std::unique_ptr<SettingsFile> m_settings;
+    SuppressionList m_suppressions;
+    MessageSink m_messageSink;
+    bool m_listing = false;
+    ListOptions m_listOptions;
+    std::ostream *m_listOut = nullptr;
+};

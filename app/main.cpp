@@ -1,0 +1,35 @@
+#include "app/CZizoridevApp.h"
+#include "app/ListOptions.h"
+#include "app/ProgramFolder.h"
+#include "familydb/ErrorLog.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <iostream>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    // The error log exists before anything else of the program runs.
+    OpenProcessErrorLog();
+
+    const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!command.error.empty()) {
+        std::cerr << UsageText() << '\n';
+        return 2;
+    }
+
+    CZizoridevApp app(ExecutableFolder());
+    std::unique_ptr<QCoreApplication> qt;
+    if (command.listing) {
+        // No display is needed for the listing; messages go to standard error.
+        qt = std::make_unique<QCoreApplication>(argc, argv);
+        app.SetListing(command.options, std::cout);
+        app.SetMessageSink([](const std::string &, const std::string &text) { std::cerr << text << '\n'; });
+    } else {
+        qt = std::make_unique<QApplication>(argc, argv);
+    }
+    app.InitInstance();
+    return 0;
+}
