@@ -4,12 +4,19 @@
 
 // A plain calendar date as a table row stores it: no validation. Year 0 means the date has
 // no year. Three signed 32-bit integers, in this order, because the table reader packs date
-// fields into records in exactly this form.
+// fields into records in exactly this form. Packed (alignment 1), because it sits at odd
+// offsets inside packed records and its members are read there in place.
+#pragma pack(push, 1)
 class TableDate {
 public:
     // A date that is not built from given values starts out as today.
     TableDate();
-    TableDate(int32_t year, int32_t month, int32_t day) noexcept : m_year(year), m_month(month), m_day(day) { }
+    TableDate(int32_t year, int32_t month, int32_t day) noexcept
+        : m_year(year)
+        , m_month(month)
+        , m_day(day)
+    {
+    }
 
     // Reads the local date from the system clock once.
     void SetToday();
@@ -28,5 +35,6 @@ private:
     int32_t m_month;
     int32_t m_day;
 };
+#pragma pack(pop)
 
 static_assert(sizeof(TableDate) == 12, "a TableDate is the 12-byte date slot of a packed record");
