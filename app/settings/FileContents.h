@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Whole-file reads and atomic replacement for the small text files this program keeps or
+// shares (the settings file, the registry store).
+
+// Settings and registry files are a few kilobytes; anything past this is not one of them.
+inline constexpr std::size_t MaxSmallFileBytes = 16u << 20;
+
+enum class FileReadResult {
+    Ok, //!< the bytes were read
+    Missing, //!< no such file (its folder exists or not)
+    Failed, //!< a folder, a device, unreadable, or too large
+};
+
+// Reads a regular file of at most MaxSmallFileBytes. Never blocks on a FIFO or a device.
+FileReadResult ReadFileContents(const std::string &path, std::string &contents);
+
+// Replaces the file at `path` with `contents` so that at every moment the file holds either
+// all of its old bytes or all of the new ones: a temporary file in the same folder is
+// written, flushed to disk and renamed over it. A symbolic link is followed and its target
+// replaced. An existing file keeps its permission bits. False, with nothing changed, when
+// the folder is missing or not writable or any step fails.
+bool ReplaceFileContents(const std::string &path, std::string_view contents);
