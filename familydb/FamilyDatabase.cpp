@@ -1,0 +1,159 @@
+#include "FamilyDatabase.h"
+
+#include "app/settings/SettingsFile.h"
+#include "familydb/EngineBinding.h"
+#include "familydb/ErrorLog.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+
+#include <array>
+#include <memory>
+
+namespace {
+
+// The process-wide connection state.
+struct Connection {
+    std::unique_ptr<hDBIDb> holder; // exists from the first open to the next close
+    uint16_t flags = 0;
+    std::array<hDBICur, kFamilyTableCount> cursors{};
+    std::string directory;
+};
+
+Connection &State()
+{
+    static Connection connection;
+    return connection;
+}
+
+constexpr uint16_t kAllFlags = EngineStarted | DatabaseOpen | DirectorySet | PrivateDirSet;
+
+// The database folder: the program folder, "/", and DBPath. A DBPath written by the Windows
+// family-tree program uses backslashes; they separate folders here too.
+std::string DatabaseFolder(SettingsFile &settings, const std::string &programFolder)
+{
+    std::string folder = programFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder == "/")
+        folder.clear();
+
+    std::string dbPath = settings.GetMainSetting(SettingKey::DBPath);
+    if (dbPath.empty()) {
+        dbPath = LoadString(sid::DefaultDatabaseFolder);
+        settings.PutMainSetting(SettingKey::DBPath, dbPath);
+    }
+    for (char &c : dbPath) {
+        if (c == '\\')
+            c = '/';
+    }
+    return folder + "/" + dbPath;
+}
+
+void OpenTables(Connection &state)
+{
+    for (int i = 0; i < kFamilyTableCount; ++i) {
+        const auto table = static_cast<FamilyTable>(i);
+        state.cursors[i] = OpenFamilyTable(TableFileName(table));
+        if (state.cursors[i] == nullptr)
+            ReportError(sid::ErrorOpeningFile, TableDescription(table).c_str());
+    }
+}
+
+} // namespace
+
+bool OpenFamilyDatabase(SettingsFile &settings, const std::string &programFolder)
+{
+    Connection &state = State();
+    if (!state.holder) {
+        state.holder = std::make_unique<hDBIDb>(nullptr);
+        state.flags = 0;
+    }
+    if ((state.flags & kAllFlags) != 0)
+        return true;
+
+    state.directory = DatabaseFolder(settings, programFolder);
+
+    bool opened = false;
+    if (bde::DbiInitFn(DBI_INTERFACE_VERSION, nullptr) == DBIERR_NONE) {
+        state.flags |= EngineStarted;
+        if (bde::DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr,
+                                 state.holder.get())
+            != DBIERR_NONE) {
+            ReportError(sid::ErrorOpeningDatabase);
+        } else {
+            state.flags |= DatabaseOpen;
+            if (bde::DbiSetDirectory(*state.holder, state.directory.c_str()) != DBIERR_NONE) {
+                ReportError(sid::UnableToOpenDirectory, state.directory.c_str());
+            } else {
+                state.flags |= DirectorySet;
+                const std::string privateDir = LoadString(sid::EnginePrivateDir);
+                if (bde::DbiSetPrivateDir(privateDir.c_str()) == DBIERR_NONE) {
+                    state.flags |= PrivateDirSet;
+                    opened = true;
+                }
+            }
+        }
+    }
+    if (opened) {
+        OpenTables(state);
+        return true;
+    }
+
+    if ((state.flags & DatabaseOpen) != 0)
+        bde::DbiCloseDatabase(state.holder.get());
+    if ((state.flags & EngineStarted) != 0)
+        bde::DbiExit();
+    state.flags = 0;
+    // The engine may not have nulled the handle of a database it failed to open.
+    *state.holder = nullptr;
+    return false;
+}
+
+bool CloseFamilyDatabase()
+{
+    Connection &state = State();
+    if (!state.holder)
+        return true;
+    bde::DbiCloseDatabase(state.holder.get());
+    state.holder.reset();
+    // The engine closed the shared cursors with the database: forget them, so that no reader
+    // created later clones a handle that no longer exists.
+    state.cursors.fill(nullptr);
+    return bde::DbiExit() == DBIERR_NONE;
+}
+
+bool GetDatabaseHandle(hDBIDb &handle)
+{
+    const Connection &state = State();
+    if (!state.holder)
+        return false;
+    handle = *state.holder;
+    return true;
+}
+
+hDBICur OpenFamilyTable(const std::string &fileName)
+{
+    hDBIDb db = nullptr;
+    if (!GetDatabaseHandle(db) || db == nullptr) {
+        ReportError(sid::ErrorOpeningDatabase);
+        return nullptr;
+    }
+    hDBICur cursor = nullptr;
+    if (bde::DbiOpenTable(db, fileName.c_str(), nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED, xltFIELD,
+                          0, nullptr, &cursor)
+        != DBIERR_NONE)
+        return nullptr;
+    return cursor;
+}
+
+hDBICur SharedTableCursor(FamilyTable table)
+{
+    const int i = static_cast<int>(table);
+    if (i < 0 || i >= kFamilyTableCount)
+        return nullptr;
+    return State().cursors[i];
+}
+
+uint16_t ConnectionFlags() { return State().flags; }
+
+const std::string &DatabaseDirectory() { return State().directory; }

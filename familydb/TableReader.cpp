@@ -1,0 +1,399 @@
+#include "TableReader.h"
+
+#include "familydb/EngineBinding.h"
+#include "familydb/ErrorLog.h"
+#include "familydb/FamilyDatabase.h"
+#include "res/StringIds.h"
+#include "zizoridev/TableDate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Width of a field's slot in the packed record.
+uint16_t SlotWidth(const FLDDesc &field)
+{
+    switch (field.iFldType) {
+    case fldDATE:
+        return sizeof(TableDate);
+    case fldBOOL:
+        return sizeof(int32_t);
+    default:
+        return field.iLen;
+    }
+}
+
+// Appends the bytes of a value to a filter block.
+template <typename T> void Append(std::vector<uint8_t> &block, const T &value)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(&value);
+    block.insert(block.end(), bytes, bytes + sizeof(T));
+}
+
+} // namespace
+
+TableReader::TableReader(FamilyTable table, int fieldBase, const char *cloneFailureDetail,
+                         std::vector<ExpectedField> layout, std::size_t recordCapacity)
+    : m_table(table)
+    , m_fieldBase(fieldBase)
+    , m_layout(std::move(layout))
+    , m_recordCapacity(recordCapacity)
+{
+    const std::string fileName = TableFileName(table);
+    if (!GetDatabaseHandle(m_db))
+        ReportError(sid::ErrorOpeningDatabase, fileName.c_str());
+
+    m_sharedCursor = SharedTableCursor(table);
+    if (m_sharedCursor == nullptr)
+        return;
+    if (!ReadSharedProperties())
+        return;
+    // A table whose index cannot be prepared is still read, in its physical order.
+    PutSharedCursorInPrimaryOrder();
+
+    hDBICur clone = nullptr;
+    if (bde::DbiCloneCursor(m_sharedCursor, 0, 0, &clone) != DBIERR_NONE || clone == nullptr) {
+        ReportError(sid::ErrorOpeningFile, cloneFailureDetail);
+        return;
+    }
+    m_cursor = clone;
+    Refresh();
+    if (m_recordBuffer.empty())
+        m_recordBuffer.assign(m_props.iRecBufSize, 0);
+    if (!m_layoutMatches && !m_fields.empty())
+        ReportError(sid::ErrorRetrievingFieldDescs, TableDescription(table).c_str());
+}
+
+TableReader::~TableReader() { Close(); }
+
+bool TableReader::ReadSharedProperties()
+{
+    if (bde::DbiGetCursorProps(m_sharedCursor, &m_props) != DBIERR_NONE) {
+        ReportError(sid::ErrorRetrievingTableProps);
+        return false;
+    }
+    return true;
+}
+
+bool TableReader::PutSharedCursorInPrimaryOrder()
+{
+    if (m_props.iIndexes > 0) {
+        hDBICur shared = m_sharedCursor;
+        return bde::DbiSwitchToIndex(&shared, "", nullptr, 0, 0) == DBIERR_NONE;
+    }
+    IDXDesc primary{};
+    primary.bPrimary = 1;
+    primary.bMaintained = 1;
+    primary.iFldsInKey = 1;
+    primary.aiKeyFld[0] = 1;
+    return bde::DbiAddIndex(m_db, m_sharedCursor, "", nullptr, &primary, nullptr) == DBIERR_NONE;
+}
+
+bool TableReader::PrepareSharedCursor()
+{
+    m_sharedCursor = SharedTableCursor(m_table);
+    if (m_sharedCursor == nullptr)
+        return false;
+    return ReadSharedProperties() && PutSharedCursorInPrimaryOrder();
+}
+
+bool TableReader::FieldDescription(int fieldNumber, FLDDesc &description) const
+{
+    if (m_cursor == nullptr || fieldNumber < 1 || fieldNumber > static_cast<int>(m_fields.size()))
+        return false;
+    description = m_fields[fieldNumber - 1];
+    return true;
+}
+
+bool TableReader::Refresh()
+{
+    if (m_cursor == nullptr)
+        return false;
+    if (bde::DbiGetCursorProps(m_cursor, &m_props) != DBIERR_NONE) {
+        ReportError(sid::ErrorRetrievingTableProps);
+        ReportError(sid::ErrorRetrievingTableProps);
+        return false;
+    }
+    m_fields.assign(m_props.iFields, FLDDesc{});
+    if (!m_fields.empty() && bde::DbiGetFieldDescs(m_cursor, m_fields.data()) != DBIERR_NONE) {
+        m_fields.clear();
+        m_layoutMatches = false;
+        ReportError(sid::ErrorRetrievingFieldDescs);
+        return false;
+    }
+    // The engine's raw record never shrinks below what an earlier order needed.
+    if (m_recordBuffer.size() < m_props.iRecBufSize)
+        m_recordBuffer.resize(m_props.iRecBufSize, 0);
+    m_layoutMatches = LayoutMatches();
+    return true;
+}
+
+bool TableReader::LayoutMatches() const
+{
+    if (m_fields.size() < m_layout.size())
+        return false;
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < m_layout.size(); ++i) {
+        const ExpectedField &expected = m_layout[i];
+        const FLDDesc &field = m_fields[i];
+        if (expected.slotWidth != 0 && SlotWidth(field) != expected.slotWidth)
+            return false;
+        if (expected.type != fldUNKNOWN && field.iFldType != expected.type
+            && (expected.alternativeType == fldUNKNOWN || field.iFldType != expected.alternativeType))
+            return false;
+        width += SlotWidth(field);
+    }
+    return width <= m_recordCapacity;
+}
+
+bool TableReader::ReadFirst(void *record, std::size_t capacity)
+{
+    if (m_cursor == nullptr || m_recordBuffer.empty())
+        return false;
+    if (bde::DbiSetToBegin(m_cursor) != DBIERR_NONE)
+        return false;
+    return ReadNext(record, capacity);
+}
+
+bool TableReader::ReadNext(void *record, std::size_t capacity)
+{
+    if (m_cursor == nullptr || m_recordBuffer.empty() || record == nullptr)
+        return false;
+    // A table laid out otherwise than the record would put its fields in the wrong places.
+    if (!m_layoutMatches)
+        return false;
+    if (bde::DbiGetNextRecord(m_cursor, dbiNOLOCK, m_recordBuffer.data(), nullptr) != DBIERR_NONE)
+        return false;
+    return CopyRecord(record, capacity);
+}
+
+bool TableReader::CopyRecord(void *record, std::size_t capacity)
+{
+    // The row is packed over a copy of the caller's record, so that blank dates and logical
+    // values keep the caller's contents and a failing field leaves the record untouched.
+    m_packed.assign(static_cast<const uint8_t *>(record), static_cast<const uint8_t *>(record) + capacity);
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const FLDDesc &field = m_fields[i];
+        const auto number = static_cast<uint16_t>(i + 1);
+        const uint16_t width = SlotWidth(field);
+        // A row wider than the record stops at the record's end.
+        if (width > capacity - offset)
+            break;
+        uint8_t *slot = m_packed.data() + offset;
+        DBIBool blank = 0;
+        if (field.iFldType == fldDATE) {
+            DBIDATE date = 0;
+            if (bde::DbiGetField(m_cursor, number, m_recordBuffer.data(), &date, &blank) != DBIERR_NONE)
+                return false;
+            if (!blank) {
+                uint16_t month = 0;
+                uint16_t day = 0;
+                int16_t year = 0;
+                if (bde::DbiDateDecode(date, &month, &day, &year) != DBIERR_NONE)
+                    return false;
+                const TableDate value(year, month, day);
+                std::memcpy(slot, &value, sizeof value);
+            }
+        } else if (field.iFldType == fldBOOL) {
+            int16_t stored = 0;
+            if (bde::DbiGetField(m_cursor, number, m_recordBuffer.data(), &stored, &blank) != DBIERR_NONE)
+                return false;
+            if (!blank) {
+                const int32_t value = stored == 1 ? 1 : 0;
+                std::memcpy(slot, &value, sizeof value);
+            }
+        } else {
+            // One byte more than the engine delivers, always zero: the text conversion counts
+            // up to a terminator and must find one within the field.
+            m_field.assign(static_cast<std::size_t>(field.iLen) + 1, 0);
+            if (bde::ReadField(m_cursor, number, m_recordBuffer.data(), m_field.data(), &blank, field.iFldType)
+                != DBIERR_NONE)
+                return false;
+            std::memcpy(slot, m_field.data(), width);
+        }
+        offset += width;
+    }
+    std::memcpy(record, m_packed.data(), capacity);
+    return true;
+}
+
+bool TableReader::OrderByField(int fieldCode)
+{
+    if (m_cursor == nullptr)
+        return false;
+    if (m_props.iIndexes == 0 && !(PrepareSharedCursor() && Refresh()))
+        return false;
+
+    const int number = fieldCode - m_fieldBase;
+    FLDDesc field{};
+    if (!FieldDescription(number, field))
+        return false;
+
+    IDXDesc index{};
+    const DBIResult found = bde::DbiGetIndexForField(m_cursor, static_cast<uint16_t>(number), 0, &index);
+    if (found == DBIERR_NOSUCHINDEX) {
+        index = IDXDesc{};
+        static_assert(sizeof index.szName > sizeof field.szName, "a field name fits an index name");
+        std::memcpy(index.szName, field.szName, sizeof field.szName);
+        index.szName[sizeof field.szName - 1] = '\0';
+        index.bMaintained = 1;
+        index.bCaseInsensitive = 1;
+        index.iFldsInKey = 1;
+        index.aiKeyFld[0] = static_cast<uint16_t>(number);
+        if (bde::DbiAddIndex(m_db, m_cursor, "", nullptr, &index, nullptr) != DBIERR_NONE)
+            return false;
+    } else if (found == DBIERR_NONE) {
+        if (!index.bMaintained
+            && bde::DbiRegenIndex(m_db, m_cursor, "", nullptr, "", nullptr, index.iIndexId) != DBIERR_NONE)
+            return false;
+    } else {
+        return false;
+    }
+
+    hDBICur cursor = m_cursor;
+    if (bde::DbiSwitchToIndex(&cursor, index.szName, nullptr, index.iIndexId, 0) != DBIERR_NONE)
+        return false;
+    if (cursor != nullptr)
+        m_cursor = cursor;
+    return Refresh();
+}
+
+bool TableReader::FindInCurrentOrder(void *record, std::size_t capacity)
+{
+    if (m_cursor == nullptr || record == nullptr || capacity < sizeof(int32_t) || m_props.iRecBufSize == 0)
+        return false;
+    std::vector<uint8_t> key(m_props.iRecBufSize, 0);
+    int32_t id = 0;
+    std::memcpy(&id, record, sizeof id);
+    if (bde::DbiInitRecord(m_cursor, key.data()) != DBIERR_NONE
+        || bde::DbiPutField(m_cursor, 1, key.data(), &id) != DBIERR_NONE
+        || bde::DbiSetToKey(m_cursor, keySEARCHEQ, 0, 0, 0, key.data()) != DBIERR_NONE)
+        return false;
+    return ReadNext(record, capacity);
+}
+
+bool TableReader::FilterEquals(int fieldCode, const void *value, uint32_t op)
+{
+    if (m_cursor == nullptr || value == nullptr)
+        return false;
+    const int number = fieldCode - m_fieldBase;
+    FLDDesc field{};
+    if (!FieldDescription(number, field))
+        return false;
+
+    // The constant's bytes, by the field's type.
+    std::vector<uint8_t> constant;
+    std::size_t textLength = 0;
+    switch (field.iFldType) {
+    case fldZSTRING: {
+        const char *text = static_cast<const char *>(value);
+        textLength = std::strlen(text);
+        constant.assign(text, text + textLength + 1);
+        break;
+    }
+    case fldDATE: {
+        TableDate date(0, 0, 0);
+        std::memcpy(&date, value, sizeof date);
+        if (date.Month() < 0 || date.Month() > 0xFFFF || date.Day() < 0 || date.Day() > 0xFFFF
+            || date.Year() < std::numeric_limits<int16_t>::min() || date.Year() > std::numeric_limits<int16_t>::max())
+            return false;
+        DBIDATE encoded = 0;
+        if (bde::DbiDateEncode(static_cast<uint16_t>(date.Month()), static_cast<uint16_t>(date.Day()),
+                               static_cast<int16_t>(date.Year()), &encoded)
+            != DBIERR_NONE)
+            return false;
+        Append(constant, encoded);
+        break;
+    }
+    case fldBOOL: {
+        int32_t flag = 0;
+        std::memcpy(&flag, value, sizeof flag);
+        Append(constant, static_cast<int16_t>(flag == 1 ? 1 : 0));
+        break;
+    }
+    case fldINT16:
+    case fldINT32:
+    case fldAUTOINC: {
+        const auto *bytes = static_cast<const uint8_t *>(value);
+        constant.assign(bytes, bytes + 4);
+        break;
+    }
+    default:
+        // The program never filters on other types.
+        return false;
+    }
+
+    const std::size_t nameLength = strnlen(field.szName, sizeof field.szName);
+    const bool text = field.iFldType == fldZSTRING;
+    const std::size_t rootSize = text ? sizeof(CANCompare) : sizeof(CANBinary);
+    const std::size_t nodesSize = rootSize + sizeof(CANField) + sizeof(CANConst);
+    const std::size_t literalsSize = nameLength + 1 + constant.size();
+    const std::size_t totalSize = sizeof(CANExpr) + nodesSize + literalsSize;
+    // Every size and offset of the block is 16 bits wide.
+    if (totalSize > std::numeric_limits<uint16_t>::max())
+        return false;
+
+    const auto fieldNode = static_cast<uint16_t>(rootSize);
+    const auto constNode = static_cast<uint16_t>(rootSize + sizeof(CANField));
+    std::vector<uint8_t> block;
+    block.reserve(totalSize);
+    Append(block, CANExpr{CANEXPRVERSION, static_cast<uint16_t>(totalSize), 3, sizeof(CANExpr),
+                          static_cast<uint16_t>(sizeof(CANExpr) + nodesSize)});
+    if (text)
+        Append(block, CANCompare{nodeCOMPARE, op, 1, static_cast<uint16_t>(textLength), fieldNode, constNode});
+    else
+        Append(block, CANBinary{nodeBINARY, op, fieldNode, constNode});
+    Append(block, CANField{nodeFIELD, canFIELD, static_cast<uint16_t>(number), 0});
+    Append(block, CANConst{nodeCONST, canCONST, field.iFldType, static_cast<uint16_t>(constant.size()),
+                           static_cast<uint16_t>(nameLength + 1)});
+    block.insert(block.end(), field.szName, field.szName + nameLength);
+    block.push_back(0);
+    block.insert(block.end(), constant.begin(), constant.end());
+
+    hDBIFilter filter = nullptr;
+    if (bde::DbiSetToBegin(m_cursor) != DBIERR_NONE)
+        return false;
+    if (bde::DbiAddFilter(m_cursor, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter)
+        != DBIERR_NONE)
+        return false;
+    if (bde::DbiActivateFilter(m_cursor, filter) != DBIERR_NONE) {
+        // A filter that never took effect is not left behind either.
+        bde::DbiDropFilter(m_cursor, filter);
+        return false;
+    }
+    const bool refreshed = Refresh();
+
+    std::vector<uint8_t> probe(m_recordCapacity, 0);
+    if (!ReadFirst(probe.data(), probe.size())) {
+        bde::DbiDeactivateFilter(m_cursor, filter);
+        bde::DbiDropFilter(m_cursor, filter);
+        return false;
+    }
+    return refreshed;
+}
+
+void TableReader::ClearFilter()
+{
+    if (m_cursor == nullptr)
+        return;
+    bde::DbiDeactivateFilter(m_cursor, nullptr);
+    bde::DbiDropFilter(m_cursor, nullptr);
+}
+
+void TableReader::Close()
+{
+    if (m_cursor != nullptr) {
+        if (bde::DbiCloseCursor(&m_cursor) != DBIERR_NONE)
+            ReportError(sid::ErrorClosingFile);
+        m_cursor = nullptr;
+    }
+    m_recordBuffer.clear();
+    m_fields.clear();
+    m_packed.clear();
+    m_field.clear();
+    m_layoutMatches = false;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "familydb/FamilyTable.h"
+
+#include "engine/include/idapi32.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// One field of a packed record as a reader kind expects it: the width of its slot (0: any width),
+// and for the fields the program uses the engine type it must have (fldUNKNOWN: any type).
+struct ExpectedField {
+    uint16_t slotWidth;
+    uint16_t type;
+    uint16_t alternativeType = fldUNKNOWN; // a second accepted type (an autoincrement identifier)
+};
+
+// Reads one table of the family database into packed records: every field of a row, in table
+// order and back to back, with dates as TableDate, logical values as 32-bit 0 or 1 and text
+// converted to ANSI. The reader takes its own cursor, a clone of the table's shared cursor, so
+// that its position, order and filters are its own.
+//
+// Every copy is bounded by the capacity of the caller's record: a row wider than the record
+// stops at the record's end. A row is copied whole or not at all: the caller's record changes
+// only when a read succeeds, and blank dates and logical values keep the slot's old contents.
+//
+// The reader kinds (EventTableReader ...) add typed entry points; a reader created without a
+// database or cursor answers false to everything.
+class TableReader {
+public:
+    TableReader(const TableReader &) = delete;
+    TableReader &operator=(const TableReader &) = delete;
+    ~TableReader();
+
+    bool IsUsable() const { return m_cursor != nullptr; }
+    int FieldBase() const { return m_fieldBase; }
+    uint16_t FieldCount() const { return static_cast<uint16_t>(m_fields.size()); }
+    const CURProps &Properties() const { return m_props; }
+
+    // The description of field `fieldNumber` (from 1). False above the field count, or without
+    // a cursor or descriptions.
+    bool FieldDescription(int fieldNumber, FLDDesc &description) const;
+
+    // Re-reads the cursor properties and the field descriptions.
+    bool Refresh();
+
+    // Orders the rows by an index on field fieldCode - base, creating the index (maintained,
+    // case-insensitive, named after the field) when the field has none and regenerating it when
+    // it is not maintained.
+    bool OrderByField(int fieldCode);
+
+    // Keeps only the rows whose field fieldCode - base compares with the value by op (canEQ):
+    // text fields match when they begin with the text at `value` regardless of case; dates take
+    // a TableDate, logical fields a 32-bit 0 or 1, integer fields a 32-bit integer. True when at
+    // least one row matches; the filter then stays until ClearFilter or Close. When nothing
+    // matches no filter is left behind.
+    bool FilterEquals(int fieldCode, const void *value, uint32_t op);
+
+    // Removes every filter from the reader's cursor.
+    void ClearFilter();
+
+    // Closes the cursor (logging a failure) and releases the buffers. Also done on destruction.
+    void Close();
+
+    // The packed-record reads into a caller's record of `capacity` bytes.
+    bool ReadFirst(void *record, std::size_t capacity);
+    bool ReadNext(void *record, std::size_t capacity);
+
+protected:
+    // cloneFailureDetail: what follows "Error opening File : " when the clone fails (null: none).
+    // layout: the leading fields of the kind's record; a table whose fields do not match gives
+    // no rows.
+    TableReader(FamilyTable table, int fieldBase, const char *cloneFailureDetail, std::vector<ExpectedField> layout,
+                std::size_t recordCapacity);
+
+    // Puts the shared cursor in its primary index order, adding a primary index on field 1 when
+    // the table has no index at all.
+    bool PrepareSharedCursor();
+
+    // Looks the identifier in the first four bytes of `record` up in the current index (which
+    // must be one on field 1) and reads that row into the record.
+    bool FindInCurrentOrder(void *record, std::size_t capacity);
+
+private:
+    bool ReadSharedProperties();
+    bool PutSharedCursorInPrimaryOrder();
+    bool CopyRecord(void *record, std::size_t capacity);
+    bool LayoutMatches() const;
+
+    FamilyTable m_table;
+    int m_fieldBase;
+    std::vector<ExpectedField> m_layout;
+    std::size_t m_recordCapacity;
+
+    hDBIDb m_db = nullptr;
+    hDBICur m_sharedCursor = nullptr;
+    hDBICur m_cursor = nullptr;
+    CURProps m_props{};
+    std::vector<FLDDesc> m_fields;
+    std::vector<uint8_t> m_recordBuffer;
+    std::vector<uint8_t> m_packed; // the row being packed, copied to the caller once complete
+    std::vector<uint8_t> m_field;  // one field as the engine delivers it
+    bool m_layoutMatches = false;
+};

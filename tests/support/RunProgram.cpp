@@ -1,0 +1,111 @@
+#include "RunProgram.h"
+
+#include "TempFolder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace zztest {
+
+namespace {
+
+std::vector<std::string> Environment(const RunOptions &options)
+{
+    std::map<std::string, std::string> env;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        const char *equals = std::strchr(*entry, '=');
+        if (equals != nullptr)
+            env[std::string(*entry, equals)] = equals + 1;
+    }
+    for (const std::string &name : options.unsetEnv)
+        env.erase(name);
+    for (const auto &[name, value] : options.setEnv)
+        env[name] = value;
+    std::vector<std::string> out;
+    for (const auto &[name, value] : env)
+        out.push_back(name + "=" + value);
+    return out;
+}
+
+std::vector<char *> Pointers(std::vector<std::string> &texts)
+{
+    std::vector<char *> out;
+    for (std::string &text : texts)
+        out.push_back(text.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+} // namespace
+
+ProgramResult RunProgram(const std::filesystem::path &program, const std::vector<std::string> &arguments,
+                         const RunOptions &options)
+{
+    // Output goes to files rather than pipes: nothing can block however much the program writes.
+    TempFolder capture("zzrun");
+    const std::string inPath = (capture / "in").string();
+    const std::string outPath = (capture / "out").string();
+    const std::string errPath = (capture / "err").string();
+    WriteFile(inPath, options.input);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!options.workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> envp = Environment(options);
+    std::vector<char *> argvPointers = Pointers(argv);
+    std::vector<char *> envPointers = Pointers(envp);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(spawned));
+
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            throw std::runtime_error("lost the child " + argv[0]);
+    }
+    ProgramResult result;
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.exitCode = 128 + WTERMSIG(status);
+    result.out = ReadFile(outPath);
+    result.err = ReadFile(errPath);
+    return result;
+}
+
+std::filesystem::path KinloomDbTool()
+{
+#ifdef ZZ_KINLOOMDB_PATH
+    return ZZ_KINLOOMDB_PATH;
+#else
+    return {};
+#endif
+}
+
+std::filesystem::path EngineLibrary()
+{
+#ifdef ZZ_ENGINE_PATH
+    return ZZ_ENGINE_PATH;
+#else
+    return {};
+#endif
+}
+
+} // namespace zztest
