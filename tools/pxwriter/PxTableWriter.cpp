@@ -1,0 +1,267 @@
+#include "tools/pxwriter/PxTableWriter.h"
+
+#include "tools/pxwriter/PxLib.h"
+
+#include <cstring>
+
+namespace pxwriter {
+
+namespace {
+
+    // pxlib's type codes for the Paradox type letters; 0 for a letter Paradox does not have.
+    char pxType(char letter)
+    {
+        switch (letter) {
+        case 'A':
+            return pxfAlpha;
+        case 'D':
+            return pxfDate;
+        case 'S':
+            return pxfShort;
+        case 'I':
+            return pxfLong;
+        case '$':
+            return pxfCurrency;
+        case 'N':
+            return pxfNumber;
+        case 'L':
+            return pxfLogical;
+        case 'M':
+            return pxfMemoBLOb;
+        case 'B':
+            return pxfBLOb;
+        case 'F':
+            return pxfFmtMemoBLOb;
+        case 'O':
+            return pxfOLE;
+        case 'G':
+            return pxfGraphic;
+        case 'T':
+            return pxfTime;
+        case '@':
+            return pxfTimestamp;
+        case '+':
+            return pxfAutoInc;
+        case '#':
+            return pxfBCD;
+        case 'Y':
+            return pxfBytes;
+        default:
+            return 0;
+        }
+    }
+
+    // Bytes the field takes in the record.
+    int recordBytes(const FieldSpec &field) { return field.type == '#' ? 17 : field.size; }
+
+    // pxlib reports errors through this handler; the writer keeps the last one.
+    void onPxError(pxdoc_t *, int, const char *msg, void *data)
+    {
+        if (data != nullptr && msg != nullptr)
+            *static_cast<std::string *>(data) = msg;
+    }
+
+} // namespace
+
+PxTableWriter::~PxTableWriter() { Finish(); }
+
+bool PxTableWriter::fail(std::string text)
+{
+    m_error = std::move(text);
+    return false;
+}
+
+bool PxTableWriter::Create(
+    const std::string &path, const std::vector<FieldSpec> &fields, const TableOptions &options)
+{
+    if (m_doc != nullptr)
+        return fail("a table is already open");
+    if (fields.empty() || fields.size() > 255)
+        return fail("a table has 1 to 255 fields");
+    if (options.keyFields > fields.size())
+        return fail("more key fields than fields");
+    if (options.blockSizeKb < 0 || options.blockSizeKb > 32)
+        return fail("block size outside 1..32 KB");
+
+    m_fields = fields;
+    m_options = options;
+    m_offsets.clear();
+    int offset = 0;
+    for (const FieldSpec &field : fields) {
+        if (pxType(field.type) == 0)
+            return fail(std::string("unknown field type '") + field.type + "'");
+        const int size = recordBytes(field);
+        if (size < 1 || size > 255 || (field.type == '#' && (field.size < 0 || field.size > 32)))
+            return fail("field '" + field.name + "' has an impossible size");
+        if (field.name.empty() || field.name.find('\0') != std::string::npos)
+            return fail("a field name is empty or holds a zero byte");
+        m_offsets.push_back(offset);
+        offset += size;
+    }
+    m_record.assign(static_cast<std::size_t>(offset), 0);
+
+    m_file = std::fopen(path.c_str(), "w+b");
+    if (m_file == nullptr)
+        return fail("cannot create " + path);
+    m_doc = PX_new3(onPxError, nullptr, nullptr, nullptr, &m_error);
+    if (m_doc == nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        return fail("pxlib: out of memory");
+    }
+
+    // pxlib takes ownership of the field table and frees it with its own allocator.
+    auto *pxFields
+        = static_cast<pxfield_t *>(m_doc->malloc(m_doc, sizeof(pxfield_t) * fields.size(), "fields"));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        pxFields[i].px_fname = PX_strdup(m_doc, fields[i].name.c_str());
+        pxFields[i].px_ftype = pxType(fields[i].type);
+        pxFields[i].px_flen = recordBytes(fields[i]);
+        pxFields[i].px_fdc = fields[i].type == '#' ? fields[i].size : 0;
+    }
+    const int fileType = options.keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB;
+    if (PX_create_fp(m_doc, pxFields, static_cast<int>(fields.size()), m_file, fileType) < 0) {
+        const std::string why = m_error;
+        Finish();
+        return fail("pxlib cannot create the table: " + why);
+    }
+    PX_set_parameter(m_doc, "warning", "false");
+    const std::string name
+        = options.tableName.empty() ? path.substr(path.find_last_of('/') + 1) : options.tableName;
+    PX_set_parameter(m_doc, "tablename", name.c_str());
+    if (options.keyFields > 0)
+        PX_set_value(m_doc, "numprimkeys", options.keyFields);
+    // pxlib has no parameters for these; its header struct is public and written at close.
+    pxhead_t *head = m_doc->px_head;
+    head->px_doscodepage = options.codePage;
+    if (options.blockSizeKb > 0)
+        head->px_maxtablesize = options.blockSizeKb;
+    if (options.version > 0)
+        head->px_fileversion = options.version;
+    return true;
+}
+
+bool PxTableWriter::putValue(const FieldSpec &field, const Value &value, char *data)
+{
+    const int size = recordBytes(field);
+    if (std::holds_alternative<Blank>(value))
+        return true; // all zero bytes
+    switch (field.type) {
+    case 'A':
+    case 'Y':
+    case 'M':
+    case 'B':
+    case 'F':
+    case 'O':
+    case 'G': {
+        const auto *bytes = std::get_if<Bytes>(&value);
+        if (bytes == nullptr)
+            return fail("field '" + field.name + "' takes bytes");
+        if (bytes->bytes.size() > static_cast<std::size_t>(size))
+            return fail("value too long for field '" + field.name + "'");
+        // Through a zero-padded copy, so that pxlib never reads past the value; with no input
+        // encoding set, pxlib stores the bytes as they are.
+        std::string padded = bytes->bytes;
+        padded.resize(static_cast<std::size_t>(size) + 1, '\0');
+        PX_put_data_bytes(m_doc, data, size, padded.data());
+        return true;
+    }
+    case '#': {
+        const auto *bytes = std::get_if<Bytes>(&value);
+        if (bytes == nullptr)
+            return fail("field '" + field.name + "' takes a decimal text");
+        std::string text = bytes->bytes;
+        PX_put_data_bcd(m_doc, data, field.size, text.data());
+        return true;
+    }
+    case 'S':
+    case 'I':
+    case '+':
+    case 'D':
+    case 'T': {
+        const auto *number = std::get_if<int64_t>(&value);
+        if (number == nullptr)
+            return fail("field '" + field.name + "' takes an integer");
+        if (field.type == 'S') {
+            if (*number < INT16_MIN || *number > INT16_MAX)
+                return fail("value out of range for field '" + field.name + "'");
+            PX_put_data_short(m_doc, data, size, static_cast<short>(*number));
+        } else {
+            if (*number < INT32_MIN || *number > INT32_MAX)
+                return fail("value out of range for field '" + field.name + "'");
+            PX_put_data_long(m_doc, data, size, static_cast<int>(*number));
+        }
+        return true;
+    }
+    case 'N':
+    case '$':
+    case '@': {
+        double number = 0;
+        if (const auto *d = std::get_if<double>(&value))
+            number = *d;
+        else if (const auto *i = std::get_if<int64_t>(&value))
+            number = static_cast<double>(*i);
+        else
+            return fail("field '" + field.name + "' takes a number");
+        PX_put_data_double(m_doc, data, size, number);
+        return true;
+    }
+    case 'L': {
+        const auto *flag = std::get_if<bool>(&value);
+        if (flag == nullptr)
+            return fail("field '" + field.name + "' takes a bool");
+        // Paradox stores false as 0x80 and true as 0x81; pxlib adds the 0x80 itself.
+        PX_put_data_byte(m_doc, data, size, *flag ? 1 : 0);
+        return true;
+    }
+    default:
+        return fail("unknown field type");
+    }
+}
+
+bool PxTableWriter::Append(const Row &row)
+{
+    if (m_doc == nullptr)
+        return fail("no table is open");
+    if (row.size() != m_fields.size())
+        return fail("a row has " + std::to_string(row.size()) + " values for "
+            + std::to_string(m_fields.size()) + " fields");
+    std::fill(m_record.begin(), m_record.end(), 0);
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (!putValue(m_fields[i], row[i], m_record.data() + m_offsets[i]))
+            return false;
+    }
+    if (PX_put_record(m_doc, m_record.data()) < 0)
+        return fail("pxlib cannot write a record: " + m_error);
+    return true;
+}
+
+bool PxTableWriter::Finish()
+{
+    if (m_doc != nullptr) {
+        PX_close(m_doc);
+        PX_delete(m_doc);
+        m_doc = nullptr;
+    }
+    bool ok = true;
+    if (m_file != nullptr) {
+        ok = std::fclose(m_file) == 0;
+        m_file = nullptr;
+    }
+    return ok || fail("cannot close the table file");
+}
+
+bool PxTableWriter::WriteTable(const std::string &path, const std::vector<FieldSpec> &fields,
+    const std::vector<Row> &rows, const TableOptions &options, std::string *error)
+{
+    PxTableWriter writer;
+    bool ok = writer.Create(path, fields, options);
+    for (std::size_t i = 0; ok && i < rows.size(); ++i)
+        ok = writer.Append(rows[i]);
+    ok = writer.Finish() && ok;
+    if (!ok && error != nullptr)
+        *error = writer.Error();
+    return ok;
+}
+
+} // namespace pxwriter

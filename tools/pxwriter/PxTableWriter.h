@@ -1,0 +1,87 @@
+#pragma once
+
+// Writes one Paradox table (.db) through pxlib, for the tests and the project's tools.
+//
+// Values go into the record exactly as given: text is bytes already in the table's code page
+// (pxlib converts nothing, because no input encoding is set), numbers are encoded by pxlib, and
+// a blank field is left all zero bytes, which is what Paradox reads as blank.
+//
+// Limits (pxlib 0.6.8):
+//   - no blob file is written: a blob field (M B F O G) takes its in-record bytes as Bytes
+//     (the leading text and the 10-byte blob pointer), or Blank;
+//   - no primary index (.PX) is written, and pxlib does not sort: rows of a keyed table must
+//     be appended in key order;
+//   - the table is written in pxlib's own format level (7.x) unless `version` says otherwise,
+//     which only changes the header's version byte.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct px_doc; // pxlib
+
+namespace pxwriter {
+
+struct FieldSpec {
+    std::string name; // bytes in the table's code page
+    char type = 'A'; // A D S I $ N L M B F O G T @ + # Y
+    int size = 0; // bytes in the record; for # the number of decimals (the record takes 17)
+};
+
+struct Blank { };
+// Raw bytes for a field: text (A), bytes (Y), a blob field's in-record bytes, or a BCD number
+// written as decimal text ("-12.50") for #. Shorter than the field: padded with zeros.
+struct Bytes {
+    std::string bytes;
+};
+
+// One field value. Integers serve S, I, +, D (a Paradox day number: 1 = 1 January of year 1,
+// -365..0 = year 0) and T (milliseconds since midnight); doubles serve N, $ and @
+// (milliseconds since 1 January of year 1, as Paradox counts them); bool serves L.
+using Value = std::variant<Blank, Bytes, int64_t, double, bool>;
+using Row = std::vector<Value>;
+
+struct TableOptions {
+    uint16_t codePage = 1252;
+    uint16_t keyFields = 0; // primary key: the first keyFields fields; 0 = unkeyed
+    int blockSizeKb = 0; // 1..32; 0 = pxlib's default
+    int version = 0; // header version byte (3, 4, 9, 11, 12 ...); 0 = pxlib's
+    std::string tableName; // 0 = the file name
+};
+
+class PxTableWriter {
+public:
+    PxTableWriter() = default;
+    ~PxTableWriter();
+    PxTableWriter(const PxTableWriter &) = delete;
+    PxTableWriter &operator=(const PxTableWriter &) = delete;
+
+    // Creates the file (replacing one that exists). False with Error() on failure.
+    bool Create(const std::string &path, const std::vector<FieldSpec> &fields, const TableOptions &options);
+    // Appends one row: one value per field, in field order.
+    bool Append(const Row &row);
+    // Writes the header and closes the file. Also done by the destructor.
+    bool Finish();
+
+    const std::string &Error() const { return m_error; }
+
+    // Create, Append every row, Finish.
+    static bool WriteTable(const std::string &path, const std::vector<FieldSpec> &fields,
+        const std::vector<Row> &rows, const TableOptions &options, std::string *error = nullptr);
+
+private:
+    bool fail(std::string text);
+    bool putValue(const FieldSpec &field, const Value &value, char *data);
+
+    std::vector<FieldSpec> m_fields;
+    std::vector<int> m_offsets;
+    std::vector<char> m_record;
+    TableOptions m_options;
+    std::string m_error;
+    ::px_doc *m_doc = nullptr;
+    std::FILE *m_file = nullptr;
+};
+
+} // namespace pxwriter
