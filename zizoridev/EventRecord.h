@@ -16,12 +16,12 @@ struct EventRecord {
     char Note[256] = {}; // 5: 255 characters and a terminating zero
     int32_t Flag6 = 0; // 6: not used
     int32_t RemindOn = 0; // 7: logical, advance notice wanted
-    int16_t RemindUnit = 0; // 8: 1 = weeks, 2 = days
+    int16_t RemindUnit = 0; // 8: NoticeUnit
     TableDate FallbackDate; // 9: its year stands in for a missing EventDate year
     int16_t RemindCount = 0; // 10: weeks or days of advance notice
-    int16_t RepeatKind = 0; // 11: repeat rule 1..10 (RepeatKind)
-    int16_t EndKind = 0; // 12: 2 = after a duration, 3 = at an end date, else never
-    int16_t EndUnit = 0; // 13: see EndKind
+    int16_t RepeatKind = 0; // 11: repeat rule 1..10 (RepeatRule)
+    int16_t EndKind = 0; // 12: how the series ends (SeriesEnd)
+    int16_t EndUnit = 0; // 13: DurationUnit or EndDateUnit, by EndKind
     int16_t EndCount = 0; // 14: number of EndUnits for EndKind 2
     TableDate EndDate; // 15: end date for EndKind 3
     int16_t WeekDay = 0; // 16: 1 = Sunday ... 7 = Saturday
@@ -42,4 +42,44 @@ enum EventTypeCode : int16_t {
     EventPlain = 160, //!< balloons; title alone
     EventWithPeople = 161, //!< smiley (and any other code); title and the linked people
     EventNoticeRow = 162, //!< string round a finger; the code of an advance-notice row
+};
+
+// RepeatKind: how an event repeats. Any value not listed is read as RepeatOnce.
+enum RepeatRule : int16_t {
+    RepeatOnce = 1, //!< one date; does not repeat and has no series end
+    RepeatYearlyOnDate = 2, //!< day D of month M every year; 29 February is 28 February in other years
+    RepeatYearlyNthWeekday = 3, //!< the N-th WeekDay of month M; no occurrence in years without one
+    RepeatMonthlyOnDate = 4, //!< day D of every month; clamped to the month's last day
+    RepeatMonthlyNthWeekday = 5, //!< the N-th WeekDay of every month that has one
+    RepeatWeekly = 6, //!< every WeekDay
+    RepeatFortnightly = 7, //!< every other WeekDay, in step with EventDate
+    RepeatYearlyLastWeekday = 8, //!< the last WeekDay of month M
+    RepeatMonthlyLastWeekday = 9, //!< the last WeekDay of every month
+    RepeatMonthlyLastDay = 10, //!< the last day of every month
+};
+
+// EndKind: how a repeating series ends. Any value not listed means it never ends.
+enum SeriesEnd : int16_t {
+    EndAfterDuration = 2, //!< EndCount DurationUnits after the base date
+    EndAtDate = 3, //!< at EndDate, widened by EndDateUnit; an EndDate without a year is no end
+};
+
+// EndUnit with EndAfterDuration. Any other value counts years.
+enum DurationUnit : int16_t {
+    DurationYears = 1, //!< EndCount x 365.25 days, cut to whole days
+    DurationMonths = 2, //!< EndCount x 30.4 days, cut to whole days
+    DurationWeeks = 3, //!< EndCount x 7 days
+};
+
+// EndUnit with EndAtDate. Any other value means the end of the year.
+enum EndDateUnit : int16_t {
+    EndOfYear = 1, //!< 31 December of EndDate's year
+    EndOfMonth = 2, //!< the last day of EndDate's month
+    EndOnDate = 3, //!< EndDate itself
+};
+
+// RemindUnit. Any value other than weeks counts days.
+enum NoticeUnit : int16_t {
+    NoticeWeeks = 1, //!< RemindCount x 7 days
+    NoticeDays = 2, //!< RemindCount days
 };
