@@ -14,29 +14,35 @@ namespace paradox {
 
 enum class Error {
     None,
-    OpenFailed,          // the file cannot be opened or read
-    TooShort,            // shorter than its header, or than its blocks claim
-    BadHeader,           // a header value out of range (record size, header size, block size, version ...)
-    BadFieldTable,       // field count outside 1..255, sizes that do not add up, names that do not fit
-    UnknownFieldType,    // a field type letter the format does not have
-    BadBlockChain,       // a loop, a block past the end of the file, a block count that disagrees
+    OpenFailed, // the file cannot be opened or read
+    TooShort, // shorter than its header, or than its blocks claim
+    BadHeader, // a header value out of range (record size, header size, block size, version ...)
+    BadFieldTable, // field count outside 1..255, sizes that do not add up, names that do not fit
+    UnknownFieldType, // a field type letter the format does not have
+    BadBlockChain, // a loop, a block past the end of the file, a block count that disagrees
     RecordCountMismatch, // the rows in the blocks disagree with the header's record count
-    Encrypted,           // an encrypted table (refused)
-    TooLarge,            // over the reader's caps (file size, record count)
+    Encrypted, // an encrypted table (refused)
+    TooLarge, // over the reader's caps (file size, record count)
 };
 
 const char *ErrorText(Error error);
 
 // One field as the table lists it.
 struct Field {
-    std::string name;   // as stored (the table's code page), without the terminator
-    char type = 0;      // Paradox type letter: A D S I $ N L M B F O G T @ + # Y
-    uint16_t size = 0;  // bytes in the record
+    std::string name; // as stored (the table's code page), without the terminator
+    char type = 0; // Paradox type letter: A D S I $ N L M B F O G T @ + # Y
+    uint16_t size = 0; // bytes in the record (17 for #, whatever its decimals)
     uint16_t offset = 0; // offset in the record
+    uint8_t decimals = 0; // # only: digits after the decimal point
 };
 
 class Table {
 public:
+    // Caps that keep a hostile header from costing more than a real family database would:
+    // larger files and record counts are TooLarge.
+    static constexpr std::size_t kMaxFileSize = std::size_t(256) << 20; // 256 MiB
+    static constexpr uint32_t kMaxRecords = uint32_t(1) << 24; // 16,777,216 rows
+
     // Reads and checks a whole table file. On success `out` holds the table.
     static Error Open(const std::string &path, std::shared_ptr<const Table> &out);
     // The same from bytes already in memory (used by the fuzz target and the tests).
@@ -45,15 +51,22 @@ public:
     const std::vector<Field> &Fields() const { return m_fields; }
     uint16_t RecordSize() const { return m_recordSize; }
     uint32_t RecordCount() const { return static_cast<uint32_t>(m_records.size()); }
-    uint16_t CodePage() const { return m_codePage; }       // 437 when the file says 0
+    uint16_t CodePage() const { return m_codePage; } // 437 when the file says 0
     uint16_t PrimaryKeyFields() const { return m_keyFields; } // 0 for an unkeyed table
-    int Version() const { return m_version; }               // 3, 4, 5 or 7 (format level)
+    int Version() const { return m_version; } // 3, 4, 5 or 7 (format level)
+    uint8_t FileVersionByte() const { return m_fileVersion; } // as stored: 3, 4, 5..9, 10, 11, 12
+    uint32_t BlockSize() const { return m_blockSize; } // bytes, 1 KB to 32 KB
 
     // The raw bytes of record i (0-based, in the order of the data block chain, which for a
     // keyed table is primary key order): RecordSize() bytes, numbers still in file form.
     const uint8_t *Record(uint32_t i) const { return m_bytes.data() + m_records[i]; }
 
 private:
+    Table() = default;
+    Error load();
+    Error loadFields(std::size_t fieldTable, std::size_t headerSize, std::size_t count);
+    Error loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount);
+
     std::vector<uint8_t> m_bytes;
     std::vector<Field> m_fields;
     std::vector<uint32_t> m_records; // byte offset of each record in m_bytes
@@ -61,15 +74,17 @@ private:
     uint16_t m_codePage = 437;
     uint16_t m_keyFields = 0;
     int m_version = 0;
+    uint8_t m_fileVersion = 0;
+    uint32_t m_blockSize = 0;
 };
 
 // Field values in file form: numbers are big-endian with the sign bit flipped; a field whose
 // bytes are all zero is blank. Decoders take a pointer to the field's bytes within a record.
 bool IsBlank(const uint8_t *field, std::size_t size);
-int16_t DecodeShort(const uint8_t *field);   // S
-int32_t DecodeLong(const uint8_t *field);    // I, +, D (days since 1 January of year 1), T (ms)
-double DecodeNumber(const uint8_t *field);   // N, $, @
-bool DecodeLogical(const uint8_t *field);    // L: 0x81 true, 0x80 false
+int16_t DecodeShort(const uint8_t *field); // S
+int32_t DecodeLong(const uint8_t *field); // I, +, D (days since 1 January of year 1), T (ms)
+double DecodeNumber(const uint8_t *field); // N, $, @
+bool DecodeLogical(const uint8_t *field); // L: 0x81 true, 0x80 false
 
 // Encoders write the file form (used to build search keys in record buffers).
 void EncodeShort(int16_t value, uint8_t *field);

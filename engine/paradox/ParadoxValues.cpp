@@ -1,0 +1,74 @@
+// Field values in their file form.
+#include "engine/paradox/ParadoxTable.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace paradox {
+
+namespace {
+
+    uint64_t readBig(const uint8_t *field, int bytes)
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | field[i];
+        return value;
+    }
+
+    void writeBig(uint64_t value, uint8_t *field, int bytes)
+    {
+        for (int i = bytes - 1; i >= 0; --i) {
+            field[i] = static_cast<uint8_t>(value);
+            value >>= 8;
+        }
+    }
+
+    constexpr uint64_t kSign64 = uint64_t(1) << 63;
+
+} // namespace
+
+bool IsBlank(const uint8_t *field, std::size_t size)
+{
+    return std::all_of(field, field + size, [](uint8_t b) { return b == 0; });
+}
+
+int16_t DecodeShort(const uint8_t *field) { return static_cast<int16_t>(readBig(field, 2) ^ 0x8000); }
+
+int32_t DecodeLong(const uint8_t *field) { return static_cast<int32_t>(readBig(field, 4) ^ 0x80000000); }
+
+// A number is stored with its sign bit set when positive and with every bit inverted when
+// negative, so that the bytes sort as the numbers do.
+double DecodeNumber(const uint8_t *field)
+{
+    uint64_t bits = readBig(field, 8);
+    bits = (bits & kSign64) != 0 ? bits ^ kSign64 : ~bits;
+    return std::bit_cast<double>(bits);
+}
+
+bool DecodeLogical(const uint8_t *field)
+{
+    // 0x80 is false, 0x81 true; a stray value reads by its low bits, as 0x80 | value was meant.
+    return (field[0] & 0x7F) != 0;
+}
+
+void EncodeShort(int16_t value, uint8_t *field)
+{
+    writeBig(static_cast<uint16_t>(value) ^ 0x8000u, field, 2);
+}
+
+void EncodeLong(int32_t value, uint8_t *field)
+{
+    writeBig(static_cast<uint32_t>(value) ^ 0x80000000u, field, 4);
+}
+
+void EncodeNumber(double value, uint8_t *field)
+{
+    uint64_t bits = std::bit_cast<uint64_t>(value);
+    bits = (bits & kSign64) == 0 ? bits | kSign64 : ~bits;
+    writeBig(bits, field, 8);
+}
+
+void EncodeLogical(bool value, uint8_t *field) { field[0] = value ? 0x81 : 0x80; }
+
+} // namespace paradox
