@@ -6,11 +6,41 @@
  * DBIERR_NONE (0) on success, one of the codes below otherwise; DbiErrorText() turns a code
  * into a text.
  *
- * The engine never writes to a table's own files. Indexes it is asked to create are kept as
- * orderings in a catalog file of its own beside the table (see DBI_CATALOG_SUFFIX).
+ * The engine never writes to a table's own files (.db .px .mb .Xnn .Ynn ...): every table is
+ * opened read-only. Indexes it is asked to create are kept as orderings in a catalog file of
+ * its own beside the table (see DBI_CATALOG_SUFFIX); that catalog is the only file it writes.
+ *
+ * Handles are opaque values checked against the engine's own handle tables: a null, stale or
+ * made-up handle gives DBIERR_INVALIDHNDL, never a crash. The engine keeps no locks: call it
+ * from one thread at a time.
  *
  * All structures are packed (1-byte alignment) and use fixed-width integers, so that their
  * layout does not depend on the compiler.
+ *
+ * ---- Index catalog ------------------------------------------------------------------------
+ *
+ * The catalog of table "<dir>/<file>" is "<dir>/<file>.zzindex" (e.g. "_event.db.zzindex"), a
+ * name no Paradox program takes for one of its own files. It is a text file of lines ending in
+ * a line feed:
+ *
+ *   ZZINDEX 1
+ *   index id=<n> primary=<0|1> unique=<0|1> descending=<0|1> maintained=<0|1>
+ *         caseinsensitive=<0|1> fields=<f>[,<f>...] name=<name to the end of the line>
+ *
+ * (one "index" line per index, written on one line). It holds index definitions only; the
+ * orderings are computed from the table when they are first used, so an index can never give
+ * rows of an older version of its table. The catalog is replaced atomically (a temporary file
+ * in the same folder, then a rename). A catalog that is unreadable or damaged in any way is
+ * ignored as a whole and rewritten at the next DbiAddIndex or DbiRegenIndex. When the catalog
+ * cannot be written (a read-only folder), the index still exists until DbiExit and the call
+ * succeeds: the program can read the table in that order all the same.
+ *
+ * ---- Orderings ----------------------------------------------------------------------------
+ *
+ * Key order: text compares as the bytes of its Windows-1252 form (after the case fold of
+ * Windows-1252 letters for a case-insensitive index); every other type in value order; a
+ * blank field first. Records with equal keys keep primary order (physical order for an
+ * unkeyed table). A keyed table's primary index visits the records in the table's own order.
  */
 #ifndef IDAPI32_H
 #define IDAPI32_H
@@ -43,6 +73,7 @@ typedef struct DbiLdObj *pDBILdObj;  /* opaque language driver (code page) objec
 #define DBIMAXNAMELEN 31   /* field and index names: up to 31 characters and a zero */
 #define DBIMAXPATHLEN 259  /* paths: up to 259 characters and a zero */
 #define DBIMAXKEYFLDS 16
+#define DBI_CATALOG_SUFFIX ".zzindex" /* the engine's index catalog: <table file name> + suffix */
 
 /* ---- Result codes ----------------------------------------------------------------------- */
 
@@ -65,7 +96,11 @@ typedef struct DbiLdObj *pDBILdObj;  /* opaque language driver (code page) objec
 #define DBIERR_ENCRYPTED 10753     /* the table is encrypted with a scheme the engine refuses */
 #define DBIERR_INVALIDFILTER 10052 /* a malformed filter expression block */
 #define DBIERR_NOMEMORY 8197       /* out of memory, or a table over the engine's size caps */
-#define DBIERR_CATALOGWRITE 11014  /* an index could not be saved to the catalog */
+#define DBIERR_CATALOGWRITE 11014  /* reserved: a catalog that cannot be written is not an error
+                                      (see "Index catalog" above) */
+#define DBIERR_NOCURRINDEX 9998    /* DbiSetToKey on a cursor in physical order (no index) */
+#define DBIERR_INDEXEXISTS 10027   /* DbiAddIndex: an index of that name, or a second primary index */
+#define DBIERR_UNKNOWNDB 10241     /* DbiOpenDatabase: a database name other than the standard one */
 
 /* ---- Enumerations ----------------------------------------------------------------------- */
 

@@ -1,0 +1,58 @@
+#pragma once
+
+// The visiting order of one index, and the sorted order its key search runs on.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FieldInfo.h"
+#include "IndexDef.h"
+
+namespace engine {
+
+class CodePage;
+
+// Compares two raw records by an index's key fields.
+class KeyComparator {
+public:
+    // keyFields: how many of the index's fields take part (0: all); partialLen: for a text
+    // last field, how many characters (0: all).
+    KeyComparator(const IndexDef &def, const std::vector<FieldInfo> &fields, const CodePage &page,
+                  uint16_t keyFields = 0, uint16_t partialLen = 0);
+
+    int Compare(const uint8_t *a, const uint8_t *b) const;
+
+private:
+    struct Part {
+        const FieldInfo *field;
+        uint16_t partialLen;
+    };
+    std::vector<Part> m_parts;
+    const uint8_t *m_collation;
+    bool m_descending;
+};
+
+struct Ordering {
+    // Record numbers in visiting order; empty: record order itself.
+    std::vector<uint32_t> visit;
+    // Record numbers sorted by the key, when they differ from the visiting order (a keyed
+    // table whose own order disagrees with the engine's comparison); empty: same as visit.
+    // A separate search order only ever goes with the record order as visiting order.
+    std::vector<uint32_t> search;
+    uint32_t count = 0;
+
+    uint32_t VisitRecord(uint32_t position) const { return visit.empty() ? position : visit[position]; }
+    uint32_t SearchRecord(uint32_t k) const { return search.empty() ? VisitRecord(k) : search[k]; }
+    // The visiting position of the k-th record of the search order.
+    uint32_t SearchPosition(uint32_t k) const { return search.empty() ? k : search[k]; }
+};
+
+// Builds the ordering of an index over a table. An own primary index keeps the table's order.
+// Any other is a stable sort of `base` (the primary order; null: record order), so that equal
+// keys keep primary order.
+std::shared_ptr<const Ordering> BuildOrdering(const paradox::Table &table, const IndexDef &def,
+                                              const std::vector<FieldInfo> &fields, const CodePage &page,
+                                              const Ordering *base);
+
+} // namespace engine

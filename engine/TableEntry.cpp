@@ -1,0 +1,230 @@
+#include "TableEntry.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+#include "CodePage.h"
+#include "IndexCatalog.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxIndexes = 255;
+
+bool SameName(const std::string &a, const std::string &b)
+{
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+} // namespace
+
+DBIResult ToResult(paradox::Error error)
+{
+    switch (error) {
+    case paradox::Error::None:
+        return DBIERR_NONE;
+    case paradox::Error::OpenFailed:
+        return DBIERR_OPENFAILED;
+    case paradox::Error::Encrypted:
+        return DBIERR_ENCRYPTED;
+    case paradox::Error::TooLarge:
+        return DBIERR_NOMEMORY;
+    default:
+        return DBIERR_CORRUPTTABLE;
+    }
+}
+
+DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, const TableEntry *previous,
+                           std::shared_ptr<TableEntry> &out)
+{
+    auto entry = std::make_shared<TableEntry>();
+    entry->m_path = path;
+    entry->m_stamp = stamp;
+    const paradox::Error error = paradox::Table::Open(path, entry->m_table);
+    if (error != paradox::Error::None || !entry->m_table)
+        return error == paradox::Error::None ? DBIERR_CORRUPTTABLE : ToResult(error);
+    if (!DescribeFields(*entry->m_table, entry->m_fields))
+        return DBIERR_CORRUPTTABLE;
+    entry->m_page = &CodePage::ForNumber(entry->m_table->CodePage());
+
+    const std::size_t fieldCount = entry->m_fields.size();
+    const uint16_t keyFields = entry->m_table->PrimaryKeyFields();
+    if (keyFields > 0) {
+        if (keyFields > fieldCount || keyFields > DBIMAXKEYFLDS)
+            return DBIERR_CORRUPTTABLE;
+        IndexDef primary;
+        primary.primary = true;
+        primary.unique = true;
+        primary.ownPrimary = true;
+        for (uint16_t f = 1; f <= keyFields; ++f)
+            primary.fields.push_back(f);
+        entry->m_indexes.push_back(std::move(primary));
+    }
+
+    std::vector<IndexDef> saved;
+    IndexCatalog::Read(IndexCatalog::PathFor(path), fieldCount, saved); // damaged: ignored, rebuilt later
+    for (IndexDef &def : saved) {
+        if (def.primary && keyFields > 0)
+            continue; // the table has been given a key of its own since
+        entry->m_indexes.push_back(std::move(def));
+    }
+    if (previous) {
+        for (const IndexDef &old : previous->m_indexes) {
+            if (old.ownPrimary || old.saved)
+                continue;
+            IndexDef def = old;
+            if (def.primary ? entry->Primary() != nullptr : entry->FindByName(def.name) != nullptr)
+                continue;
+            if (std::any_of(def.fields.begin(), def.fields.end(), [&](uint16_t f) { return f > fieldCount; }))
+                continue;
+            if (!def.primary && entry->FindById(def.id)) {
+                uint16_t id = 1;
+                while (entry->FindById(id))
+                    ++id;
+                def.id = id;
+            }
+            entry->m_indexes.push_back(std::move(def));
+        }
+    }
+    // Primary first: it is the base of every other order.
+    std::stable_partition(entry->m_indexes.begin(), entry->m_indexes.end(),
+                          [](const IndexDef &d) { return d.primary; });
+    out = std::move(entry);
+    return DBIERR_NONE;
+}
+
+const IndexDef *TableEntry::Primary() const
+{
+    for (const IndexDef &def : m_indexes) {
+        if (def.primary)
+            return &def;
+    }
+    return nullptr;
+}
+
+const IndexDef *TableEntry::FindById(uint16_t id) const
+{
+    for (const IndexDef &def : m_indexes) {
+        if (def.id == id)
+            return &def;
+    }
+    return nullptr;
+}
+
+const IndexDef *TableEntry::FindByName(const std::string &name) const
+{
+    for (const IndexDef &def : m_indexes) {
+        if (!def.primary && SameName(def.name, name))
+            return &def;
+    }
+    return nullptr;
+}
+
+const IndexDef *TableEntry::FindForField(uint16_t field) const
+{
+    const IndexDef *best = nullptr;
+    for (const IndexDef &def : m_indexes) {
+        if (def.fields.empty() || def.fields[0] != field)
+            continue;
+        if (def.primary)
+            return &def;
+        if (!best || def.id < best->id)
+            best = &def;
+    }
+    return best;
+}
+
+DBIResult TableEntry::AddIndex(IndexDef &def)
+{
+    const std::size_t fieldCount = m_fields.size();
+    if (def.fields.empty() || def.fields.size() > DBIMAXKEYFLDS)
+        return DBIERR_INVALIDPARAM;
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        const uint16_t f = def.fields[i];
+        if (f == 0 || f > fieldCount)
+            return DBIERR_INVALIDFIELD;
+        if (m_fields[f - 1u].isBlob())
+            return DBIERR_INVALIDPARAM; // blobs are not in the record; they cannot order it
+        if (std::count(def.fields.begin(), def.fields.end(), f) > 1)
+            return DBIERR_INVALIDPARAM;
+    }
+    if (def.primary) {
+        if (Primary())
+            return DBIERR_INDEXEXISTS;
+        // As in Paradox, a primary key is made of the leading fields, in order.
+        for (std::size_t i = 0; i < def.fields.size(); ++i) {
+            if (def.fields[i] != i + 1)
+                return DBIERR_INVALIDPARAM;
+        }
+        def.name.clear();
+        def.id = 0;
+    } else {
+        if (def.name.empty())
+            def.name = m_fields[def.fields[0] - 1u].name;
+        if (!IndexCatalog::IsValidName(def.name))
+            return DBIERR_INVALIDPARAM;
+        if (FindByName(def.name))
+            return DBIERR_INDEXEXISTS;
+        if (m_indexes.size() >= kMaxIndexes)
+            return DBIERR_NOMEMORY;
+        uint16_t id = 1;
+        while (FindById(id))
+            ++id;
+        def.id = id;
+    }
+    def.ownPrimary = false;
+    def.saved = false;
+    if (def.primary) {
+        m_indexes.insert(m_indexes.begin(), def);
+        // Every other order rests on the primary one.
+        m_orderings.clear();
+    } else {
+        m_indexes.push_back(def);
+    }
+    SaveCatalog();
+    return DBIERR_NONE;
+}
+
+DBIResult TableEntry::Regenerate(uint16_t id)
+{
+    auto it = std::find_if(m_indexes.begin(), m_indexes.end(), [&](const IndexDef &d) { return d.id == id; });
+    if (it == m_indexes.end())
+        return DBIERR_NOSUCHINDEX;
+    if (it->ownPrimary)
+        return DBIERR_NONE;
+    if (id == 0)
+        m_orderings.clear();
+    else
+        m_orderings.erase(id);
+    OrderingFor(*it);
+    if (!it->maintained) {
+        it->maintained = true;
+        SaveCatalog();
+    }
+    return DBIERR_NONE;
+}
+
+void TableEntry::SaveCatalog()
+{
+    const bool ok = IndexCatalog::Write(IndexCatalog::PathFor(m_path), m_indexes);
+    for (IndexDef &def : m_indexes)
+        def.saved = !def.ownPrimary && (ok || def.saved);
+}
+
+std::shared_ptr<const Ordering> TableEntry::OrderingFor(const IndexDef &def)
+{
+    if (const auto it = m_orderings.find(def.id); it != m_orderings.end())
+        return it->second;
+    std::shared_ptr<const Ordering> base;
+    if (!def.primary) {
+        if (const IndexDef *primary = Primary())
+            base = OrderingFor(*primary);
+    }
+    auto built = BuildOrdering(*m_table, def, m_fields, *m_page, base.get());
+    m_orderings[def.id] = built;
+    return built;
+}
+
+} // namespace engine

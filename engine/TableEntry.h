@@ -1,0 +1,80 @@
+#pragma once
+
+// One table as the engine holds it: the checked, decoded file (shared by every cursor and
+// clone on it, never copied), its field map, and its indexes with their orderings.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FieldInfo.h"
+#include "IndexDef.h"
+#include "Ordering.h"
+#include "idapi32.h"
+#include "paradox/ParadoxTable.h"
+
+namespace engine {
+
+class CodePage;
+
+// What identifies one version of a table file: a changed file is read again.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+    bool SameFile(const FileStamp &o) const { return device == o.device && inode == o.inode; }
+    bool SameVersion(const FileStamp &o) const
+    {
+        return SameFile(o) && size == o.size && modifiedNs == o.modifiedNs;
+    }
+};
+
+class TableEntry {
+public:
+    // Reads the table and its catalog. `previous` (may be null) is an older version of the same
+    // table whose indexes that never reached the catalog are carried over.
+    static DBIResult Load(const std::string &path, const FileStamp &stamp, const TableEntry *previous,
+                          std::shared_ptr<TableEntry> &out);
+
+    const paradox::Table &Table() const { return *m_table; }
+    const std::vector<FieldInfo> &Fields() const { return m_fields; }
+    const CodePage &Page() const { return *m_page; }
+    const FileStamp &Stamp() const { return m_stamp; }
+    const std::string &Path() const { return m_path; }
+
+    const std::vector<IndexDef> &Indexes() const { return m_indexes; }
+    const IndexDef *Primary() const;
+    const IndexDef *FindById(uint16_t id) const;
+    const IndexDef *FindByName(const std::string &name) const;
+    // The primary index when field is its first key field, else the first secondary one.
+    const IndexDef *FindForField(uint16_t field) const;
+
+    // Checks and adds an index; `def.id` and, for a secondary index without a name, `def.name`
+    // are filled in. The catalog is written; when that fails the index lives on in memory.
+    DBIResult AddIndex(IndexDef &def);
+    // Rebuilds an index's ordering and marks it maintained.
+    DBIResult Regenerate(uint16_t id);
+
+    // The ordering of an index (built at first use, then shared).
+    std::shared_ptr<const Ordering> OrderingFor(const IndexDef &def);
+
+private:
+    void SaveCatalog();
+
+    std::string m_path;
+    FileStamp m_stamp;
+    std::shared_ptr<const paradox::Table> m_table;
+    std::vector<FieldInfo> m_fields;
+    const CodePage *m_page = nullptr;
+    std::vector<IndexDef> m_indexes; // own primary first, then by creation
+    std::map<uint16_t, std::shared_ptr<const Ordering>> m_orderings;
+};
+
+DBIResult ToResult(paradox::Error error);
+
+} // namespace engine
