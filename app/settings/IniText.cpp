@@ -207,6 +207,9 @@ std::optional<std::string> Set(
 
     if (where.keyFound) {
         const Line &line = where.keyLine;
+        // The value is there already: leave the line as it is, odd spacing and all.
+        if (line.value == value)
+            return std::string(text);
         if (line.hasEquals) {
             out.append(text.substr(0, line.valueBegin));
         } else {

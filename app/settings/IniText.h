@@ -29,7 +29,8 @@ bool IsValidKeyName(std::string_view key) noexcept;
 bool IsValidValue(std::string_view value) noexcept;
 
 // `text` with the value of `key` in `section` set to `value`; every other byte kept.
-// An existing key line keeps everything up to its '=' and the blanks after it; a missing key
+// An existing key line keeps everything up to its '=' and the blanks after it (and stays as it
+// is when it holds the value already); a missing key
 // is added after the section's last key line, a missing section at the end of the text.
 // New lines use the text's own line ending (that of its first line break, LF when it has
 // none), and a text without a final line break still ends without one.
