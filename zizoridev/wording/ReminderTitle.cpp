@@ -1,0 +1,50 @@
+#include "ReminderTitle.h"
+
+#include "LocaleDateParts.h"
+#include "OrdinalText.h"
+#include "TextFormat.h"
+#include "Windows1252.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+
+namespace {
+
+std::string YearsTitle(
+    const std::string &title, const EventRecord &record, const TableDate &date, int suffixId)
+{
+    std::string text = title + " - ";
+    if (record.EventDate.Year() != 0)
+        text += OrdinalText(date.Year() - record.EventDate.Year());
+    return text + LoadString(suffixId);
+}
+
+} // namespace
+
+std::string ReminderTitle(
+    const EventRecord &record, int code, const TableDate &date, const WordingSources &sources)
+{
+    const std::string title = Utf8FromAnsiField(record.Title, sizeof record.Title);
+    switch (code) {
+    case EventAnniversary:
+        return YearsTitle(title, record, date, sid::AnniversaryTitle);
+    case EventBirthday:
+        return YearsTitle(title, record, date, sid::BirthdayTitle);
+    case EventPlain:
+        return title;
+    case EventNoticeRow: {
+        const DateParts md
+            = LocaleDateParts(date.Day(), date.Month(), 0, DateStyle::MonthDayNumbers, sources.patterns);
+        // A stored 162 goes to the linked-names branch below instead of back here.
+        const int own
+            = record.EventType == EventNoticeRow ? int { EventWithPeople } : int { record.EventType };
+        return FormatText(
+            "(%s/%s) %s", { md.parts[0], md.parts[1], ReminderTitle(record, own, date, sources) });
+    }
+    default: {
+        const std::string names = sources.linkedNames ? sources.linkedNames(record.EventId) : std::string();
+        if (names.empty())
+            return title;
+        return FormatText("%s (%s)", { title, names });
+    }
+    }
+}

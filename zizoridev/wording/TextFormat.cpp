@@ -1,0 +1,27 @@
+#include "TextFormat.h"
+
+std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args)
+{
+    std::string out;
+    out.reserve(format.size() + 32);
+    auto next = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c != '%' || i + 1 == format.size()) {
+            out += c;
+            continue;
+        }
+        const char spec = format[i + 1];
+        if (spec == 's' || spec == 'd') {
+            if (next != args.end())
+                out += *next++;
+            ++i;
+        } else if (spec == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,63 @@
+#include "Windows1252.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Unicode code points of 0x80-0x9F.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, kReplacement, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, kReplacement, 0x017D, kReplacement, // 88-8F
+    kReplacement, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, kReplacement, 0x017E, 0x0178, // 98-9F
+};
+
+// A short initialiser list would leave zeros at the end without complaint.
+constexpr bool EveryEntryGiven()
+{
+    for (const char16_t cp : kHighControls) {
+        if (cp == 0)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryEntryGiven(), "one code point for each byte 0x80-0x9F");
+
+void AppendUtf8(std::string &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        // Every code point of the table lies in the Basic Multilingual Plane.
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string Utf8FromWindows1252(std::string_view ansi)
+{
+    std::string out;
+    out.reserve(ansi.size());
+    for (const char c : ansi) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte <= 0x9F)
+            AppendUtf8(out, kHighControls[byte - 0x80u]);
+        else
+            AppendUtf8(out, byte);
+    }
+    return out;
+}
+
+std::string Utf8FromAnsiField(const char *field, std::size_t capacity)
+{
+    return Utf8FromWindows1252(std::string_view(field, strnlen(field, capacity)));
+}

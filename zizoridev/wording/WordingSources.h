@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DatePatterns.h"
+#include "LinkedNames.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What the title and details texts take from outside the record: the user's date patterns and
+// the names linked to an event. By default the system locale and the family database; a test
+// or a preview can hand in its own.
+struct WordingSources {
+    DatePatterns patterns = DatePatterns::FromSystemLocale();
+    std::function<std::string(int32_t eventId)> linkedNames = LinkedNames;
+};
