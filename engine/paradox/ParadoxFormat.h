@@ -15,6 +15,7 @@ constexpr std::size_t kHeaderSize = 0x02; // u16, the bytes before block 1
 constexpr std::size_t kFileType = 0x04; // u8
 constexpr std::size_t kMaxTableSize = 0x05; // u8, block size in KB
 constexpr std::size_t kNumRecords = 0x06; // u32
+constexpr std::size_t kFileBlocks = 0x0C;       // u16, blocks in the file
 constexpr std::size_t kFirstBlock = 0x0E; // u16, 0 when the table has no block
 constexpr std::size_t kLastBlock = 0x10; // u16
 constexpr std::size_t kNumFields = 0x21; // u16

@@ -224,8 +224,11 @@ Error Table::loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t re
 {
     using namespace format;
     const std::size_t fileSize = m_bytes.size();
-    // Only whole blocks count: a block number past them points past the end of the file.
+    // Only whole blocks count: a block number past them points past the end of the file. A
+    // file with fewer blocks than its header counts has been cut short.
     const std::size_t blocksInFile = (fileSize - headerSize) / m_blockSize;
+    if (readU16(m_bytes, kFileBlocks) > blocksInFile)
+        return Error::TooShort;
 
     // The records found can be no more than the header's count (checked as we go) nor than
     // the file can hold, so that a hostile count reserves nothing big.
@@ -236,7 +239,7 @@ Error Table::loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t re
     uint32_t block = firstBlock;
     while (block != 0) {
         if (block > blocksInFile)
-            return blocksInFile == 0 && recordCount > 0 ? Error::TooShort : Error::BadBlockChain;
+            return Error::BadBlockChain;
         if (visited[block])
             return Error::BadBlockChain; // a loop
         visited[block] = true;

@@ -82,6 +82,8 @@ bool PxTableWriter::Create(
         return fail("more key fields than fields");
     if (options.blockSizeKb < 0 || options.blockSizeKb > 32)
         return fail("block size outside 1..32 KB");
+    if (options.formatLevel != 5 && options.formatLevel != 7)
+        return fail("pxlib writes format levels 5 and 7 only");
 
     m_fields = fields;
     m_options = options;
@@ -136,8 +138,7 @@ bool PxTableWriter::Create(
     head->px_doscodepage = options.codePage;
     if (options.blockSizeKb > 0)
         head->px_maxtablesize = options.blockSizeKb;
-    if (options.version > 0)
-        head->px_fileversion = options.version;
+    head->px_fileversion = options.formatLevel * 10;
     return true;
 }
 

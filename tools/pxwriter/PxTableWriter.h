@@ -11,8 +11,9 @@
 //     (the leading text and the 10-byte blob pointer), or Blank;
 //   - no primary index (.PX) is written, and pxlib does not sort: rows of a keyed table must
 //     be appended in key order;
-//   - the table is written in pxlib's own format level (7.x) unless `version` says otherwise,
-//     which only changes the header's version byte.
+//   - pxlib writes the layouts of format levels 5.x and 7.x only (3.x and 4.x tables come from
+//     other programs);
+//   - block sizes are pxlib's: 1, 2, 3, 4 ... 32 KB all work.
 
 #include <cstdint>
 #include <cstdio>
@@ -38,8 +39,8 @@ struct Bytes {
 };
 
 // One field value. Integers serve S, I, +, D (a Paradox day number: 1 = 1 January of year 1,
-// -365..0 = year 0) and T (milliseconds since midnight); doubles serve N, $ and @
-// (milliseconds since 1 January of year 1, as Paradox counts them); bool serves L.
+// -365..0 = year 0) and T (milliseconds since midnight); doubles serve N, $ and @ (a day number
+// times 86,400,000 plus the milliseconds of the day); bool serves L.
 using Value = std::variant<Blank, Bytes, int64_t, double, bool>;
 using Row = std::vector<Value>;
 
@@ -47,8 +48,8 @@ struct TableOptions {
     uint16_t codePage = 1252;
     uint16_t keyFields = 0; // primary key: the first keyFields fields; 0 = unkeyed
     int blockSizeKb = 0; // 1..32; 0 = pxlib's default
-    int version = 0; // header version byte (3, 4, 9, 11, 12 ...); 0 = pxlib's
-    std::string tableName; // 0 = the file name
+    int formatLevel = 7; // 5 or 7 (version byte 11 or 12)
+    std::string tableName; // empty: the file name
 };
 
 class PxTableWriter {
