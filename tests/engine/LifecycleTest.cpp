@@ -82,12 +82,12 @@ TEST(EngineLifecycle, StartOpenReadAndShutDown)
     hDBICur cur = s.Open("t.db");
     const CURProps props = Props(cur);
     EXPECT_STREQ(props.szName, "t.db");
-    EXPECT_EQ(props.iFields, 2);
-    EXPECT_EQ(props.iRecBufSize, 24);
-    EXPECT_EQ(props.iRecords, 3u);
-    EXPECT_EQ(props.iKeySize, 1);
-    EXPECT_EQ(props.iIndexes, 1);
-    EXPECT_EQ(props.iCodePage, 1252);
+    EXPECT_EQ(+props.iFields, 2);
+    EXPECT_EQ(+props.iRecBufSize, 24);
+    EXPECT_EQ(+props.iRecords, 3u);
+    EXPECT_EQ(+props.iKeySize, 1);
+    EXPECT_EQ(+props.iIndexes, 1);
+    EXPECT_EQ(+props.iCodePage, 1252);
     EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 1, 2, 3 }));
     uint8_t record[24];
     EXPECT_EQ(Dbi().DbiGetNextRecord(cur, dbiNOLOCK, record, nullptr), DBIERR_EOF);
@@ -172,8 +172,8 @@ TEST(EngineLifecycle, ClonesHaveTheirOwnPositionOrderAndFilters)
               DBIERR_NONE);
     ASSERT_EQ(Dbi().DbiActivateFilter(clone, filter), DBIERR_NONE);
     EXPECT_EQ(ReadInts(clone, 1), (std::vector<int32_t> { 5, 4, 3 }));
-    EXPECT_EQ(Props(clone).iSeqNums, desc.iIndexId);
-    EXPECT_EQ(Props(source).iSeqNums, 0);
+    EXPECT_EQ(+Props(clone).iSeqNums, +desc.iIndexId);
+    EXPECT_EQ(+Props(source).iSeqNums, 0);
     EXPECT_EQ(ReadInts(source, 1), (std::vector<int32_t> { 4, 5 }));
 
     // A clone of a clone in that order, without its filters; it outlives its source.
