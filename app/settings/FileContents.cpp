@@ -147,6 +147,10 @@ bool ReplaceFileContents(const std::string &path, std::string_view contents)
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return false;
+    // The rename would get round a write-protected file; honour its protection instead, as
+    // a write in place would.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
 
     std::string tempPath;
     FileDescriptor fd(CreateTemporary(target, tempPath));

@@ -24,5 +24,5 @@ FileReadResult ReadFileContents(const std::string &path, std::string &contents);
 // all of its old bytes or all of the new ones: a temporary file in the same folder is
 // written, flushed to disk and renamed over it. A symbolic link is followed and its target
 // replaced. An existing file keeps its permission bits. False, with nothing changed, when
-// the folder is missing or not writable or any step fails.
+// the file is write-protected, the folder is missing or not writable, or any step fails.
 bool ReplaceFileContents(const std::string &path, std::string_view contents);

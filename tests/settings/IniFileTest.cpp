@@ -168,6 +168,21 @@ TEST_F(SettingsIniFile, UnreadableFileIsNeverOverwritten)
     EXPECT_EQ(folder.Listing(), "vkl.INI\n");
 }
 
+TEST_F(SettingsIniFile, WriteProtectedFileIsNotReplaced)
+{
+    TestFolder::Write(path, SharedFile);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    // The folder is writable, so a rename could replace the file despite its protection.
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+    const bool asExpected = RunUnprivileged([this] {
+        const IniFile ini(path);
+        return ini.ReadString("Main", "NoRem") == "7,5,3,1998;" && !ini.WriteString("Main", "NoRem", "");
+    });
+    EXPECT_TRUE(asExpected);
+    EXPECT_EQ(TestFolder::Read(path), SharedFile);
+    EXPECT_EQ(folder.Listing(), "vkl.INI\n");
+}
+
 TEST_F(SettingsIniFile, AFifoAtThePathDoesNotHang)
 {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
