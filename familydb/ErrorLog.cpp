@@ -1,5 +1,6 @@
 #include "ErrorLog.h"
 
+#include "res/StringIds.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -43,7 +44,7 @@ ErrorLog &ProcessErrorLog()
     return log;
 }
 
-bool OpenProcessErrorLog() { return ProcessErrorLog().Open("vkllog.txt"); }
+bool OpenProcessErrorLog() { return ProcessErrorLog().Open(LoadString(sid::ErrorLogFileName)); }
 
 void ReportError(int messageId, const char *detail)
 {

@@ -17,8 +17,10 @@ IndividualTableReader::IndividualTableReader()
 
 bool IndividualTableReader::FindById(IndividualRecord &record)
 {
-    // The identifier order is the primary index, which the shared cursor is put in.
-    if (!IsUsable() || !PrepareSharedCursor() || !Refresh())
+    // The identifier order is the primary index. Preparing the shared cursor makes sure the
+    // index exists; the reader's own cursor, cloned earlier, is then switched to it as well, since
+    // a key search needs the reader's cursor in that order.
+    if (!IsUsable() || !PrepareSharedCursor() || !Refresh() || !SwitchToPrimaryIndex())
         return false;
     return FindInCurrentOrder(&record, sizeof record);
 }

@@ -80,16 +80,31 @@ bool TableReader::ReadSharedProperties()
 
 bool TableReader::PutSharedCursorInPrimaryOrder()
 {
-    if (m_props.iIndexes > 0) {
-        hDBICur shared = m_sharedCursor;
-        return bde::DbiSwitchToIndex(&shared, "", nullptr, 0, 0) == DBIERR_NONE;
+    if (m_props.iIndexes == 0) {
+        IDXDesc primary{};
+        primary.bPrimary = 1;
+        primary.bMaintained = 1;
+        primary.iFldsInKey = 1;
+        primary.aiKeyFld[0] = 1;
+        if (bde::DbiAddIndex(m_db, m_sharedCursor, "", nullptr, &primary, nullptr) != DBIERR_NONE)
+            return false;
     }
-    IDXDesc primary{};
-    primary.bPrimary = 1;
-    primary.bMaintained = 1;
-    primary.iFldsInKey = 1;
-    primary.aiKeyFld[0] = 1;
-    return bde::DbiAddIndex(m_db, m_sharedCursor, "", nullptr, &primary, nullptr) == DBIERR_NONE;
+    // Also right after adding the index: a new index does not change the cursor's order, and the
+    // first reader's clone must come in identifier order like every later one.
+    hDBICur shared = m_sharedCursor;
+    return bde::DbiSwitchToIndex(&shared, "", nullptr, 0, 0) == DBIERR_NONE;
+}
+
+bool TableReader::SwitchToPrimaryIndex()
+{
+    if (m_cursor == nullptr)
+        return false;
+    hDBICur cursor = m_cursor;
+    if (bde::DbiSwitchToIndex(&cursor, "", nullptr, 0, 0) != DBIERR_NONE)
+        return false;
+    if (cursor != nullptr)
+        m_cursor = cursor;
+    return Refresh();
 }
 
 bool TableReader::PrepareSharedCursor()

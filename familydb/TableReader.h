@@ -78,6 +78,9 @@ protected:
     // the table has no index at all.
     bool PrepareSharedCursor();
 
+    // Puts the reader's own cursor in primary index order.
+    bool SwitchToPrimaryIndex();
+
     // Looks the identifier in the first four bytes of `record` up in the current index (which
     // must be one on field 1) and reads that row into the record.
     bool FindInCurrentOrder(void *record, std::size_t capacity);

@@ -22,7 +22,7 @@ std::vector<std::string> Environment(const RunOptions &options)
     for (char **entry = environ; *entry != nullptr; ++entry) {
         const char *equals = std::strchr(*entry, '=');
         if (equals != nullptr)
-            env[std::string(*entry, equals)] = equals + 1;
+            env[std::string(*entry, static_cast<std::size_t>(equals - *entry))] = equals + 1;
     }
     for (const std::string &name : options.unsetEnv)
         env.erase(name);
