@@ -1,0 +1,79 @@
+#include "TodaysList.h"
+
+#include "ZizorideVcanner.h"
+#include "zizoridev/wording/ReminderDetails.h"
+#include "zizoridev/wording/ReminderTitle.h"
+
+namespace {
+
+// Adds the row and its collections together, so that they stay index-aligned even if a row
+// could not be added.
+void AddReminderRow(ReminderRowModel &rows, std::string text, int itemValue, const EventRecord &record,
+    bool notice, const TableDate &date)
+{
+    if (rows.AddRow(std::move(text), itemValue) >= 0)
+        rows.Collections().Append(record, notice, date);
+}
+
+} // namespace
+
+bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, int32_t year, int32_t month,
+    int32_t day, const WordingSources &sources)
+{
+    rows.Clear();
+    const TableDate today(year, month, day);
+    ZizorideVcanner scanner;
+    scanner.Open(day, month, year);
+    EventRecord record;
+    OccurrenceEntry entry;
+    while (scanner.Next(record, entry)) {
+        if (entry.kind == OccurrenceNotice) {
+            const TableDate occurrence(
+                entry.occurrence.Year(), entry.occurrence.Month(), entry.occurrence.Day());
+            if (suppressions.IsSuppressed(static_cast<uint32_t>(record.EventId), occurrence))
+                continue;
+            AddReminderRow(rows, ReminderTitle(record, EventNoticeRow, occurrence, sources), EventNoticeRow,
+                record, true, occurrence);
+        } else if (entry.kind == OccurrenceToday) {
+            // A row that falls today is always shown, dismissed or not.
+            AddReminderRow(rows, ReminderTitle(record, record.EventType, today, sources), record.EventType,
+                record, false, today);
+        }
+    }
+    rows.Select(0);
+    scanner.Close();
+    return true;
+}
+
+std::string DetailsOfSelection(const ReminderRowModel &rows, const WordingSources &sources)
+{
+    const int selection = rows.Selection();
+    const EventRecord *record = rows.Collections().RecordAt(selection);
+    const TableDate *date = rows.Collections().DateAt(selection);
+    if (record == nullptr || date == nullptr)
+        return " ";
+    return ReminderDetails(*record, *date, sources);
+}
+
+int SelectedItemValue(const ReminderRowModel &rows)
+{
+    const int selection = rows.Selection();
+    if (selection < 0 || selection >= rows.Collections().Count())
+        return 0;
+    return rows.ItemValueAt(selection);
+}
+
+bool SelectionIsNotice(const ReminderRowModel &rows)
+{
+    return rows.Collections().IsNoticeAt(rows.Selection());
+}
+
+bool SuppressRow(const ReminderRowModel &rows, SuppressionList &suppressions, int index)
+{
+    const EventRecord *record = rows.Collections().RecordAt(index);
+    const TableDate *date = rows.Collections().DateAt(index);
+    if (record == nullptr || date == nullptr)
+        return false;
+    suppressions.AddSuppression(static_cast<uint32_t>(record->EventId), *date);
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ReminderRowModel.h"
+#include "zizoridev/SuppressionList.h"
+#include "zizoridev/wording/WordingSources.h"
+
+#include <cstdint>
+#include <string>
+
+// Fills `rows` with today's reminders from the event table, in title order: one row for each
+// event that falls on (day, month, year) and one for each advance notice due on it, leaving out
+// the notices that `suppressions` dismisses. Selects the first row when there is one. Returns
+// true; a table that cannot be read leaves the list empty.
+bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, int32_t year, int32_t month,
+    int32_t day, const WordingSources &sources = {});
+
+// The details text of the selected row, or " " when no row is selected.
+std::string DetailsOfSelection(const ReminderRowModel &rows, const WordingSources &sources = {});
+
+// The item value (picture code) of the selected row; 0 without a selection.
+int SelectedItemValue(const ReminderRowModel &rows);
+
+// Whether the selected row is an advance notice: only then can it be dismissed.
+bool SelectionIsNotice(const ReminderRowModel &rows);
+
+// Dismisses the occurrence shown in row `index` ("Don't remind me again"). The row stays; the
+// dismissal takes effect the next time the list is built. False, and nothing added, for an
+// index without a row.
+bool SuppressRow(const ReminderRowModel &rows, SuppressionList &suppressions, int index);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "zizoridev/DateRules.h"
+#include "zizoridev/EventRecord.h"
+#include "zizoridev/OccurrenceEntry.h"
+#include "zizoridev/ScanWindow.h"
+
+#include <cstddef>
+#include <memory>
+
+class EventTableReader;
+
+// Walks the event table once, in title order, and hands out every (record, entry) pair that the
+// date rules give for the requested day: the events that fall on it and the advance notices due
+// on it. Rows that yield nothing are passed over.
+class ZizorideVcanner {
+public:
+    ZizorideVcanner();
+    ~ZizorideVcanner();
+    ZizorideVcanner(const ZizorideVcanner &) = delete;
+    ZizorideVcanner &operator=(const ZizorideVcanner &) = delete;
+
+    // Starts a scan for the requested date, closing any scan still open. Always succeeds; a table
+    // that cannot be read simply yields nothing.
+    void Open(int32_t day, int32_t month, int32_t year);
+
+    // The next pair, or false when the table is exhausted (or no scan is open).
+    bool Next(EventRecord &record, OccurrenceEntry &entry);
+
+    // Ends the scan and frees the reader; nothing happens without one.
+    void Close();
+
+private:
+    bool ReadRow();
+
+    ScanWindow m_window;
+    bool m_firstRead = true;
+    bool m_exhausted = false; // reading stops at the first row that cannot be read
+    std::unique_ptr<EventTableReader> m_reader;
+    EventRecord m_record;
+    OccurrenceEntries m_entries {};
+    std::size_t m_position = OccurrenceEntryCapacity;
+};
