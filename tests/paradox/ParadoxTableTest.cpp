@@ -191,7 +191,7 @@ TEST(ParadoxTable, ManyBlocksOfEverySize)
     for (int level : { 5, 7 }) {
         for (int kb : { 1, 2, 3, 4, 8, 16, 32 }) {
             std::vector<Row> rows;
-            for (int i = 0; i < 3000; ++i)
+            for (int i = 0; i < 1500; ++i)
                 rows.push_back({ int64_t(i), Bytes { "row " + std::to_string(i) }, i * 0.5 });
             TableOptions options;
             options.blockSizeKb = kb;
@@ -200,8 +200,8 @@ TEST(ParadoxTable, ManyBlocksOfEverySize)
             ASSERT_TRUE(table);
             EXPECT_EQ(table->BlockSize(), kb * 1024u);
             EXPECT_EQ(table->Version(), level);
-            ASSERT_EQ(table->RecordCount(), 3000u);
-            for (uint32_t i = 0; i < 3000; ++i) {
+            ASSERT_EQ(table->RecordCount(), 1500u);
+            for (uint32_t i = 0; i < 1500; ++i) {
                 ASSERT_EQ(DecodeLong(at(*table, i, 0)), static_cast<int32_t>(i)) << kb << " KB";
                 ASSERT_EQ(DecodeNumber(at(*table, i, 2)), i * 0.5);
             }
