@@ -1,0 +1,454 @@
+// Indexes: the table's own primary key, indexes the engine is asked to create, their catalog
+// beside the table (found again by a new cursor and a new session, rebuilt when damaged, not
+// needed in a read-only folder), orderings and key search.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "EngineLibrary.h"
+
+using namespace enginetest;
+using pxwriter::Bytes;
+
+namespace {
+
+const std::vector<pxwriter::FieldSpec> kPeople = { { "Id", 'I', 4 }, { "Title", 'A', 20 } };
+
+// Rows in the order given; Id, Title.
+void WritePeople(const std::string &path, const std::vector<std::pair<int, std::string>> &people,
+                 uint16_t keyFields = 0)
+{
+    std::vector<pxwriter::Row> rows;
+    for (const auto &[id, title] : people)
+        rows.push_back({ int64_t { id }, Bytes { title } });
+    WriteTable(path, kPeople, rows, Keyed(keyFields));
+}
+
+DBIResult AddIndex(const Session &s, hDBICur cur, IDXDesc desc)
+{
+    return Dbi().DbiAddIndex(s.Db(), cur, "", nullptr, &desc, nullptr);
+}
+
+DBIResult Switch(hDBICur cur, const char *name, uint16_t id = 0)
+{
+    return Dbi().DbiSwitchToIndex(&cur, name, nullptr, id, 0);
+}
+
+// Positions with an equal-key search on field `field` and reads the row it finds.
+DBIResult FindInt(hDBICur cur, int32_t key, int32_t &idOut)
+{
+    std::vector<uint8_t> keyBuf(Props(cur).iRecBufSize);
+    EXPECT_EQ(Dbi().DbiInitRecord(cur, keyBuf.data()), DBIERR_NONE);
+    EXPECT_EQ(Dbi().DbiPutField(cur, 1, keyBuf.data(), &key), DBIERR_NONE);
+    const DBIResult result = Dbi().DbiSetToKey(cur, keySEARCHEQ, 0, 0, 0, keyBuf.data());
+    if (result != DBIERR_NONE)
+        return result;
+    std::vector<uint8_t> record(keyBuf.size());
+    EXPECT_EQ(Dbi().DbiGetNextRecord(cur, dbiNOLOCK, record.data(), nullptr), DBIERR_NONE);
+    EXPECT_EQ(Dbi().DbiGetField(cur, 1, record.data(), &idOut, nullptr), DBIERR_NONE);
+    return result;
+}
+
+// Sets or clears the immutable flag: a folder nobody, root included, can write into.
+bool SetImmutable(const std::string &path, bool on)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+const char *kTitleCatalog = "ZZINDEX 1\n"
+                            "index id=1 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=1 "
+                            "fields=2 name=Title\n";
+
+} // namespace
+
+TEST(EngineIndexes, CreatedIndexIsFoundByANewCursorAndANewSession)
+{
+    TempDir folder;
+    WritePeople(folder / "ev.db", { { 1, "b" }, { 2, "a" }, { 3, "c" } }, 1);
+    {
+        Session s(folder.Path());
+        hDBICur cur = s.Open("ev.db");
+        IDXDesc found {};
+        EXPECT_EQ(Dbi().DbiGetIndexForField(cur, 2, 0, &found), DBIERR_NOSUCHINDEX);
+        EXPECT_EQ(Dbi().DbiGetIndexForField(cur, 3, 0, &found), DBIERR_INVALIDFIELD);
+        ASSERT_EQ(Dbi().DbiGetIndexForField(cur, 1, 0, &found), DBIERR_NONE);
+        EXPECT_TRUE(found.bPrimary);
+        EXPECT_EQ(+found.iIndexId, 0);
+
+        IDXDesc desc = IndexOn("Title", { 2 }, true);
+        ASSERT_EQ(Dbi().DbiAddIndex(s.Db(), cur, "", nullptr, &desc, nullptr), DBIERR_NONE);
+        EXPECT_EQ(+desc.iIndexId, 1);
+        EXPECT_EQ(ReadFile(folder / "ev.db.zzindex"), kTitleCatalog);
+        EXPECT_EQ(+Props(cur).iIndexes, 2);
+        EXPECT_EQ(+Props(cur).iSeqNums, 0) << "adding an index does not switch the cursor";
+        hDBICur other = s.Open("ev.db");
+        ASSERT_EQ(Dbi().DbiGetIndexForField(other, 2, 0, &found), DBIERR_NONE);
+        EXPECT_STREQ(found.szName, "Title");
+    }
+    Session s(folder.Path());
+    hDBICur cur = s.Open("ev.db");
+    IDXDesc found;
+    std::memset(&found, 0x5A, sizeof found);
+    ASSERT_EQ(Dbi().DbiGetIndexForField(cur, 2, 0, &found), DBIERR_NONE);
+    EXPECT_STREQ(found.szName, "Title");
+    EXPECT_EQ(+found.iIndexId, 1);
+    EXPECT_EQ(+found.bMaintained, 1);
+    EXPECT_EQ(+found.bPrimary, 0);
+    EXPECT_EQ(+found.bCaseInsensitive, 1);
+    EXPECT_EQ(+found.iFldsInKey, 1);
+    EXPECT_EQ(+found.aiKeyFld[0], 2);
+    EXPECT_EQ(+found.aiKeyFld[1], 0) << "the rest of the descriptor is cleared";
+    EXPECT_EQ(+Props(cur).iIndexes, 2);
+    ASSERT_EQ(Switch(cur, "TITLE"), DBIERR_NONE) << "names are found regardless of case";
+    EXPECT_EQ(+Props(cur).iSeqNums, 1);
+    EXPECT_EQ(ReadTexts(cur, 2), (std::vector<std::string> { "a", "b", "c" }));
+}
+
+TEST(EngineIndexes, OrdersKeepEqualKeysInPrimaryOrder)
+{
+    TempDir folder;
+    // Unkeyed, physically out of Id order; the primary index the program adds orders by Id.
+    WritePeople(folder / "p.db",
+                { { 5, "anna" }, { 2, "Bert" }, { 7, "\xC4rger" }, { 3, "Anna" }, { 1, "anna" }, { 6, "Zed" },
+                  { 4, "\xE9mile" }, { 8, "berta" }, { 9, "" } });
+    Session s(folder.Path());
+    hDBICur cur = s.Open("p.db");
+    EXPECT_EQ(+Props(cur).iIndexes, 0);
+    EXPECT_EQ(Switch(cur, nullptr, 0), DBIERR_NONE) << "number 0 without a primary index: physical order";
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 5, 2, 7, 3, 1, 6, 4, 8, 9 }));
+
+    ASSERT_EQ(AddIndex(s, cur, IndexOn("", { 1 }, false, true, true)), DBIERR_NONE);
+    EXPECT_EQ(+Props(cur).iIndexes, 1);
+    EXPECT_EQ(+Props(cur).iKeySize, 1);
+    ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+    ASSERT_EQ(AddIndex(s, cur, IndexOn("TitleExact", { 2 }, false)), DBIERR_NONE);
+
+    ASSERT_EQ(Switch(cur, nullptr, 0), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    // Case-insensitive: anna, Anna, anna together, in Id order; blank first; ä before é.
+    ASSERT_EQ(Switch(cur, "Title"), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 9, 1, 3, 5, 2, 8, 6, 7, 4 }));
+    // Case-sensitive: byte order of the Windows-1252 text, capitals first.
+    ASSERT_EQ(Switch(cur, "TitleExact"), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 9, 3, 2, 6, 1, 5, 8, 7, 4 }));
+
+    // A new cursor opens in the added primary order.
+    hDBICur fresh = s.Open("p.db");
+    EXPECT_EQ(ReadInts(fresh, 1), (std::vector<int32_t> { 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+}
+
+TEST(EngineIndexes, SwitchingByNameOrNumberAndKeepingTheRecord)
+{
+    TempDir folder;
+    WritePeople(folder / "p.db", { { 1, "c" }, { 2, "a" }, { 3, "b" } }, 1);
+    Session s(folder.Path());
+    hDBICur cur = s.Open("p.db");
+    ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+    EXPECT_EQ(Switch(cur, "Nope"), DBIERR_NOSUCHINDEX);
+    EXPECT_EQ(Switch(cur, nullptr, 7), DBIERR_NOSUCHINDEX);
+    ASSERT_EQ(Switch(cur, "", 1), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 2, 3, 1 }));
+
+    // Keep the current record: stand on Id 3 ("b"), switch to primary order, read on from it.
+    ASSERT_EQ(Dbi().DbiSetToBegin(cur), DBIERR_NONE);
+    uint8_t record[24];
+    ASSERT_EQ(Dbi().DbiGetNextRecord(cur, dbiNOLOCK, record, nullptr), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiGetNextRecord(cur, dbiNOLOCK, record, nullptr), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiSwitchToIndex(&cur, "", nullptr, 0, 1), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> {})) << "Id 3 is last in primary order";
+    ASSERT_EQ(Dbi().DbiSwitchToIndex(&cur, "", nullptr, 0, 0), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 1, 2, 3 })) << "without keeping: from the start";
+}
+
+TEST(EngineIndexes, NonMaintainedIndexIsRegenerated)
+{
+    TempDir folder;
+    WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
+    {
+        Session s(folder.Path());
+        hDBICur cur = s.Open("p.db");
+        ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true, false)), DBIERR_NONE);
+    }
+    Session s(folder.Path());
+    hDBICur cur = s.Open("p.db");
+    IDXDesc found {};
+    ASSERT_EQ(Dbi().DbiGetIndexForField(cur, 2, 0, &found), DBIERR_NONE);
+    EXPECT_EQ(+found.bMaintained, 0) << "not maintained survives the session";
+    EXPECT_EQ(+found.bOutofDate, 1);
+    EXPECT_EQ(Dbi().DbiRegenIndex(s.Db(), cur, "", nullptr, "", nullptr, 9), DBIERR_NOSUCHINDEX);
+    ASSERT_EQ(Dbi().DbiRegenIndex(s.Db(), cur, "", nullptr, "", nullptr, found.iIndexId), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiGetIndexForField(cur, 2, 0, &found), DBIERR_NONE);
+    EXPECT_EQ(+found.bMaintained, 1);
+    EXPECT_EQ(ReadFile(folder / "p.db.zzindex"), kTitleCatalog);
+    ASSERT_EQ(Switch(cur, "Title"), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 2, 1 }));
+    EXPECT_EQ(Dbi().DbiRegenIndex(s.Db(), cur, "", nullptr, "", nullptr, 0), DBIERR_NONE) << "own primary: current";
+}
+
+TEST(EngineIndexes, AddIndexRefusals)
+{
+    TempDir folder;
+    WriteTable(folder / "k.db", { { "Id", 'I', 4 }, { "Title", 'A', 20 }, { "Memo", 'M', 15 } }, {}, Keyed(1));
+    Session s(folder.Path());
+    hDBICur cur = s.Open("k.db");
+    ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+    IDXDesc expression = IndexOn("Expr", { 2 }, false);
+    expression.bExpIdx = 1;
+    IDXDesc subset = IndexOn("Sub", { 2 }, false);
+    subset.bSubset = 1;
+    IDXDesc noFields = IndexOn("None", {}, false);
+    IDXDesc unterminated = IndexOn("", { 2 }, false);
+    std::memset(unterminated.szName, 'x', sizeof unterminated.szName);
+    IDXDesc control = IndexOn("Bad\nName", { 2 }, false);
+    const struct {
+        const char *what;
+        IDXDesc desc;
+        DBIResult result;
+    } cases[] = {
+        { "same name, other case", IndexOn("TITLE", { 1 }, false), DBIERR_INDEXEXISTS },
+        { "second primary", IndexOn("", { 1 }, false, true, true), DBIERR_INDEXEXISTS },
+        { "field 0", IndexOn("F0", { 0 }, false), DBIERR_INVALIDFIELD },
+        { "field past the last", IndexOn("F4", { 4 }, false), DBIERR_INVALIDFIELD },
+        { "a field twice", IndexOn("Twice", { 1, 1 }, false), DBIERR_INVALIDPARAM },
+        { "a blob field", IndexOn("Memo", { 3 }, false), DBIERR_INVALIDPARAM },
+        { "no fields", noFields, DBIERR_INVALIDPARAM },
+        { "name without terminator", unterminated, DBIERR_INVALIDPARAM },
+        { "control character in the name", control, DBIERR_INVALIDPARAM },
+        { "name too long", IndexOn(std::string(40, 'n'), { 2 }, false), DBIERR_INVALIDPARAM },
+        { "expression index", expression, DBIERR_UNSUPPORTED },
+        { "subset index", subset, DBIERR_UNSUPPORTED },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AddIndex(s, cur, c.desc), c.result) << c.what;
+    EXPECT_EQ(Dbi().DbiAddIndex(s.Db(), cur, "", nullptr, nullptr, nullptr), DBIERR_INVALIDPARAM);
+    IDXDesc desc = IndexOn("Other", { 2 }, false);
+    EXPECT_EQ(Dbi().DbiAddIndex(nullptr, cur, "", nullptr, &desc, nullptr), DBIERR_INVALIDHNDL);
+    hDBIDb otherDb = nullptr;
+    ASSERT_EQ(Dbi().DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &otherDb),
+              DBIERR_NONE);
+    EXPECT_EQ(Dbi().DbiAddIndex(otherDb, cur, "", nullptr, &desc, nullptr), DBIERR_INVALIDHNDL)
+        << "a cursor of another database";
+    EXPECT_EQ(+Props(cur).iIndexes, 2) << "nothing refused was added";
+
+    // By table name, without a cursor; a secondary index without a name is named after its field.
+    IDXDesc unnamed = IndexOn("", { 1 }, false);
+    ASSERT_EQ(Dbi().DbiAddIndex(s.Db(), nullptr, "k.db", nullptr, &unnamed, nullptr), DBIERR_NONE);
+    EXPECT_STREQ(unnamed.szName, "Id");
+    EXPECT_EQ(Dbi().DbiAddIndex(s.Db(), nullptr, "none.db", nullptr, &desc, nullptr), DBIERR_NOSUCHTABLE);
+}
+
+TEST(EngineIndexes, DamagedCatalogIsIgnoredAndRebuilt)
+{
+    const std::string good = kTitleCatalog;
+    const struct {
+        const char *what;
+        std::string text;
+    } damaged[] = {
+        { "garbage", "\x01\x02 not a catalog\n" },
+        { "empty", "" },
+        { "other version", "ZZINDEX 2\n" + good.substr(10) },
+        { "no final line feed", good.substr(0, good.size() - 1) },
+        { "field past the last", "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=1 "
+                                 "caseinsensitive=1 fields=3 name=Title\n" },
+        { "field 0", "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=1 "
+                     "fields=0 name=Title\n" },
+        { "flag not 0 or 1", "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=2 "
+                             "caseinsensitive=1 fields=2 name=Title\n" },
+        { "two indexes with one id", good + good.substr(10) },
+        { "no name", "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=1 "
+                     "fields=2 name=\n" },
+        { "huge", good + std::string(70000, '#') + "\n" },
+    };
+    for (const auto &c : damaged) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
+        WriteFile(folder / "p.db.zzindex", c.text);
+        Session s(folder.Path());
+        hDBICur cur = s.Open("p.db");
+        EXPECT_EQ(Dbi().DbiGetIndexForField(cur, 2, 0, nullptr), DBIERR_NOSUCHINDEX);
+        EXPECT_EQ(+Props(cur).iIndexes, 1);
+        EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 1, 2 }));
+        ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+        EXPECT_EQ(ReadFile(folder / "p.db.zzindex"), good);
+    }
+    // And the good text itself is read.
+    TempDir folder;
+    WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
+    WriteFile(folder / "p.db.zzindex", good);
+    Session s(folder.Path());
+    EXPECT_EQ(Dbi().DbiGetIndexForField(s.Open("p.db"), 2, 0, nullptr), DBIERR_NONE);
+}
+
+TEST(EngineIndexes, AnIndexNeverGivesRowsOfAnOlderTable)
+{
+    TempDir folder;
+    WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
+    {
+        Session s(folder.Path());
+        hDBICur cur = s.Open("p.db");
+        ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+        ASSERT_EQ(Switch(cur, "Title"), DBIERR_NONE);
+        EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 2, 1 }));
+
+        // The table changes while the engine runs: a new cursor sees the new rows, in order;
+        // the open cursor goes on with the version it was opened on.
+        WritePeople(folder / "p.db", { { 1, "z" }, { 2, "y" }, { 3, "x" } }, 1);
+        hDBICur fresh = s.Open("p.db");
+        ASSERT_EQ(Switch(fresh, "Title"), DBIERR_NONE);
+        EXPECT_EQ(ReadInts(fresh, 1), (std::vector<int32_t> { 3, 2, 1 }));
+        ASSERT_EQ(Dbi().DbiSetToBegin(cur), DBIERR_NONE);
+        EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 2, 1 }));
+    }
+    // In the next session, with a table that lost the indexed field, the index is gone.
+    WriteTable(folder / "p.db", { { "Id", 'I', 4 } }, { { int64_t { 4 } } }, Keyed(1));
+    Session s(folder.Path());
+    hDBICur cur = s.Open("p.db");
+    EXPECT_EQ(+Props(cur).iIndexes, 1);
+    EXPECT_EQ(Switch(cur, "Title"), DBIERR_NOSUCHINDEX);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 4 }));
+}
+
+TEST(EngineIndexes, ReadOnlyFolderKeepsTheIndexForTheSession)
+{
+    TempDir folder;
+    WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
+    if (!SetImmutable(folder.Path(), true))
+        GTEST_SKIP() << "cannot make a read-only folder here";
+    struct Undo {
+        std::string path;
+        ~Undo() { SetImmutable(path, false); }
+    } undo { folder.Path() };
+    ASSERT_FALSE(std::filesystem::exists(folder / "p.db.zzindex"));
+    {
+        Session s(folder.Path());
+        hDBICur cur = s.Open("p.db");
+        ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+        EXPECT_FALSE(std::filesystem::exists(folder / "p.db.zzindex"));
+        hDBICur other = s.Open("p.db");
+        ASSERT_EQ(Switch(other, "Title"), DBIERR_NONE) << "a new cursor of this session finds it";
+        EXPECT_EQ(ReadInts(other, 1), (std::vector<int32_t> { 2, 1 }));
+        IDXDesc found {};
+        ASSERT_EQ(Dbi().DbiGetIndexForField(cur, 2, 0, &found), DBIERR_NONE);
+        ASSERT_EQ(Dbi().DbiRegenIndex(s.Db(), cur, "", nullptr, "", nullptr, found.iIndexId), DBIERR_NONE);
+    }
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string> { "p.db" })) << "no temporary file left behind";
+    Session s(folder.Path());
+    EXPECT_EQ(Dbi().DbiGetIndexForField(s.Open("p.db"), 2, 0, nullptr), DBIERR_NOSUCHINDEX);
+}
+
+TEST(EngineIndexes, KeySearchFindsTheFirstEqualKeyOrLeavesThePosition)
+{
+    TempDir folder;
+    WritePeople(folder / "p.db", { { 10, "b" }, { 20, "A" }, { 30, "a" }, { 40, "c" }, { 50, "d" } }, 1);
+    Session s(folder.Path());
+    hDBICur cur = s.Open("p.db");
+    int32_t id = 0;
+    ASSERT_EQ(FindInt(cur, 30, id), DBIERR_NONE);
+    EXPECT_EQ(id, 30);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 40, 50 })) << "reading goes on in index order";
+
+    ASSERT_EQ(FindInt(cur, 10, id), DBIERR_NONE);
+    EXPECT_EQ(id, 10);
+    EXPECT_EQ(FindInt(cur, 25, id), DBIERR_RECNOTFOUND);
+    EXPECT_EQ(FindInt(cur, 60, id), DBIERR_RECNOTFOUND);
+    EXPECT_EQ(FindInt(cur, 0, id), DBIERR_RECNOTFOUND);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 20, 30, 40, 50 })) << "a miss leaves the position";
+
+    // Greater and greater-or-equal.
+    std::vector<uint8_t> key(24);
+    const int32_t thirty = 30;
+    ASSERT_EQ(Dbi().DbiInitRecord(cur, key.data()), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiPutField(cur, 1, key.data(), &thirty), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiSetToKey(cur, keySEARCHGT, 0, 0, 0, key.data()), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 40, 50 }));
+    ASSERT_EQ(Dbi().DbiSetToKey(cur, keySEARCHGEQ, 0, 0, 0, key.data()), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 30, 40, 50 }));
+    EXPECT_EQ(Dbi().DbiSetToKey(cur, keySEARCHEQ, 1, 0, 0, key.data()), DBIERR_UNSUPPORTED);
+    EXPECT_EQ(Dbi().DbiSetToKey(cur, keySEARCHEQ, 0, 2, 0, key.data()), DBIERR_INVALIDPARAM);
+    EXPECT_EQ(Dbi().DbiSetToKey(cur, keySEARCHEQ, 0, 0, 0, nullptr), DBIERR_INVALIDPARAM);
+
+    // On a case-insensitive text index: "A" finds the first of "A", "a" (Id order).
+    ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+    ASSERT_EQ(Switch(cur, "Title"), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiInitRecord(cur, key.data()), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiPutField(cur, 2, key.data(), "A"), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiSetToKey(cur, keySEARCHEQ, 0, 0, 0, key.data()), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 20, 30, 10, 40, 50 }));
+
+    // In physical order there is no key to search.
+    WritePeople(folder / "u.db", { { 1, "a" } });
+    hDBICur unkeyed = s.Open("u.db");
+    EXPECT_EQ(FindInt(unkeyed, 1, id), DBIERR_NOCURRINDEX);
+}
+
+TEST(EngineIndexes, KeyedTableOutOfKeyOrderKeepsItsOrderAndIsStillSearched)
+{
+    // A keyed table whose rows are not in this engine's key order (another program's
+    // collation, or damage): visited as stored, and every key still found.
+    TempDir folder;
+    WriteTable(folder / "k.db", { { "Code", 'A', 4 }, { "N", 'I', 4 } },
+               { { Bytes { "b" }, int64_t { 1 } }, { Bytes { "a" }, int64_t { 2 } }, { Bytes { "C" }, int64_t { 3 } } },
+               Keyed(1));
+    Session s(folder.Path());
+    hDBICur cur = s.Open("k.db");
+    EXPECT_EQ(ReadTexts(cur, 1), (std::vector<std::string> { "b", "a", "C" }));
+    std::vector<uint8_t> key(8);
+    for (const char *code : { "a", "b", "C" }) {
+        ASSERT_EQ(Dbi().DbiInitRecord(cur, key.data()), DBIERR_NONE);
+        ASSERT_EQ(Dbi().DbiPutField(cur, 1, key.data(), code), DBIERR_NONE);
+        ASSERT_EQ(Dbi().DbiSetToKey(cur, keySEARCHEQ, 0, 0, 0, key.data()), DBIERR_NONE) << code;
+        EXPECT_EQ(ReadTexts(cur, 1).at(0), code);
+    }
+    ASSERT_EQ(Dbi().DbiPutField(cur, 1, key.data(), "c"), DBIERR_NONE);
+    EXPECT_EQ(Dbi().DbiSetToKey(cur, keySEARCHEQ, 0, 0, 0, key.data()), DBIERR_RECNOTFOUND) << "case counts";
+}
+
+TEST(EngineIndexes, KeySearchInALargeTable)
+{
+    TempDir folder;
+    constexpr int kRows = 100000;
+    std::vector<pxwriter::Row> rows;
+    for (int i = 0; i < kRows; ++i)
+        rows.push_back({ int64_t { 3 * i + 1 }, Bytes { "n" + std::to_string(kRows - i) } });
+    WriteTable(folder / "big.db", kPeople, rows, Keyed(1));
+    Session s(folder.Path());
+    hDBICur cur = s.Open("big.db");
+    ASSERT_EQ(+Props(cur).iRecords, static_cast<uint32_t>(kRows));
+    int32_t id = 0;
+    for (int i = 0; i < kRows; i += 97) {
+        ASSERT_EQ(FindInt(cur, 3 * i + 1, id), DBIERR_NONE) << i;
+        ASSERT_EQ(id, 3 * i + 1);
+        ASSERT_EQ(FindInt(cur, 3 * i + 2, id), DBIERR_RECNOTFOUND) << i;
+    }
+    // The same on a secondary text index over the whole table.
+    ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+    ASSERT_EQ(Switch(cur, "Title"), DBIERR_NONE);
+    std::vector<uint8_t> key(24);
+    ASSERT_EQ(Dbi().DbiInitRecord(cur, key.data()), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiPutField(cur, 2, key.data(), "N4242"), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiSetToKey(cur, keySEARCHEQ, 0, 0, 0, key.data()), DBIERR_NONE);
+    std::vector<uint8_t> record(24);
+    ASSERT_EQ(Dbi().DbiGetNextRecord(cur, dbiNOLOCK, record.data(), nullptr), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiGetField(cur, 1, record.data(), &id, nullptr), DBIERR_NONE);
+    EXPECT_EQ(id, 3 * (kRows - 4242) + 1);
+}
