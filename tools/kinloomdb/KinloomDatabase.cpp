@@ -110,6 +110,8 @@ public:
 
     int64_t Integer(const std::string &key, int64_t low, int64_t high) const
     {
+        if (!Has(key))
+            Fail(key, "is missing");
         const json &v = At(key);
         if (!v.is_number_integer())
             Fail(key, "must be an integer");

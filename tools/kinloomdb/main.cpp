@@ -65,7 +65,8 @@ int Write(const nlohmann::json &description, const std::string &folder)
             std::cerr << "kinloomdb: " << error << "\n";
             return 1;
         }
-    } catch (const kinloomdb::DescriptionError &error) {
+    } catch (const std::exception &error) {
+        // DescriptionError names the place; anything else is still a bad description.
         std::cerr << "kinloomdb: " << error.what() << "\n";
         return 1;
     }
