@@ -51,6 +51,33 @@ namespace {
         }
     }
 
+    // The one size a fixed-size type takes; 0 for the types whose size is chosen.
+    int fixedSize(char letter)
+    {
+        switch (letter) {
+        case 'S':
+            return 2;
+        case 'D':
+        case 'I':
+        case 'T':
+        case '+':
+            return 4;
+        case '$':
+        case 'N':
+        case '@':
+            return 8;
+        case 'L':
+            return 1;
+        default:
+            return 0;
+        }
+    }
+
+    bool isBlob(char letter)
+    {
+        return letter == 'M' || letter == 'B' || letter == 'F' || letter == 'O' || letter == 'G';
+    }
+
     // Bytes the field takes in the record.
     int recordBytes(const FieldSpec &field) { return field.type == '#' ? 17 : field.size; }
 
@@ -93,7 +120,9 @@ bool PxTableWriter::Create(
         if (pxType(field.type) == 0)
             return fail(std::string("unknown field type '") + field.type + "'");
         const int size = recordBytes(field);
-        if (size < 1 || size > 255 || (field.type == '#' && (field.size < 0 || field.size > 32)))
+        const int fixed = fixedSize(field.type);
+        if (size < 1 || size > 255 || (fixed != 0 && size != fixed) || (isBlob(field.type) && size < 10)
+            || (field.type == '#' && (field.size < 0 || field.size > 32)))
             return fail("field '" + field.name + "' has an impossible size");
         if (field.name.empty() || field.name.find('\0') != std::string::npos)
             return fail("a field name is empty or holds a zero byte");
