@@ -63,9 +63,6 @@ constexpr int RepeatWeeklyOn = 10065; // "Repeats every %s"
 constexpr int RepeatFortnightlyOn = 10066; // "Repeats every other %s"
 constexpr int DontForget = 10092; // "Don't forget: "
 
-// Help context of the Help button (a help topic number, not a text).
-constexpr int HelpContextMain = 10085;
-
 // About box.
 constexpr int ProductName = 10074; // "Valmor Kinloom Zizoridev"
 constexpr int VersionText = 10109; // "Version 1.00.076"
