@@ -91,9 +91,9 @@ bool CZizoridevApp::LoadEngineLibrary()
 {
     SetEngineModule(nullptr);
     const std::string libraryName = LoadString(sid::EngineLibraryName);
-    const std::string key = "HKEY_LOCAL_MACHINE\\" + LoadString(sid::EngineRegistryKey);
     const RegistryStore registry = RegistryStore::Locate(m_programFolder, std::getenv("VALMOR_REGISTRY"));
-    const std::string folders = registry.ReadString(key, LoadString(sid::EngineRegistryValue)).value_or("");
+    const std::string folders
+        = EngineFolderList(registry, LoadString(sid::EngineRegistryKey), LoadString(sid::EngineRegistryValue));
 
     const std::optional<std::string> path = FindEngineLibrary(folders, libraryName);
     if (!path) {

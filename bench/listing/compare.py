@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Whole-process comparison of `zizoridev --list` with Debian's `remind` and `birthday`.
+
+Generates a random family database with the project's kinloomdb tool, writes the same events as a
+reminder file (with plain rules, and with ordinals and computed rules) and the yearly ones as a
+birthday file, then runs each program several times in one go and reports the median wall time
+and the peak memory (maximum resident set) of each, side by side.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+
+
+def read_events(kinloomdb, engine, table):
+    """The event rows as dicts, read back from the real table through the engine."""
+    out = subprocess.run([kinloomdb, "dump", "--engine", engine, table], check=True,
+                         capture_output=True, text=True).stdout.splitlines()
+    names = [column.split(":")[0] for column in out[1].split("\t")]
+    return [dict(zip(names, line.split("\t"))) for line in out[2:]]
+
+
+def number(text, default=0):
+    return int(text) if text not in ("", None) else default
+
+
+def split_date(text):
+    """(year or None, month, day) of a dumped date; None for a blank one."""
+    if not text:
+        return None
+    if text.startswith("--"):
+        return None, int(text[2:4]), int(text[5:7])
+    return int(text[0:4]), int(text[5:7]), int(text[8:10])
+
+
+def lead_days(event):
+    if event.get("RemindOn") != "true":
+        return 0
+    count = number(event.get("RemindCount"))
+    return count * 7 if number(event.get("RemindUnit")) == 1 else count
+
+
+def remind_trigger(event):
+    """The REM trigger equivalent to an event's repeat rule, or None."""
+    date = split_date(event.get("EventDate"))
+    if date is None:
+        return None
+    year, month, day = date
+    kind = number(event.get("RepeatKind"), 1)
+    weekday = number(event.get("WeekDay"))
+    week = number(event.get("WeekNumber"))
+    wd = DAYS[weekday - 1] if 1 <= weekday <= 7 else None
+    nth_day = 1 + 7 * (week - 1) if 1 <= week <= 5 else None
+    mon = MONTHS[month - 1]
+    next_mon = MONTHS[month % 12]
+    if kind == 2:
+        return f"{day} {mon}"
+    if kind == 3 and wd and nth_day:
+        return f"{wd} {nth_day} {mon}"
+    if kind == 8 and wd:
+        return f"{wd} 1 {next_mon} --7"
+    if kind == 4:
+        return f"{day}"
+    if kind == 5 and wd and nth_day:
+        return f"{wd} {nth_day}"
+    if kind == 9 and wd:
+        return f"{wd} 1 --7"
+    if kind == 10:
+        return "1 --1"
+    if kind == 6 and wd:
+        return wd
+    if kind == 7 and year:
+        return f"{day} {mon} {year} *14"
+    if year:
+        return f"{day} {mon} {year}"
+    return None
+
+
+def write_remind(events, path, ordinals):
+    with open(path, "w", encoding="utf-8") as out:
+        for event in events:
+            trigger = remind_trigger(event)
+            if trigger is None:
+                continue
+            lead = lead_days(event)
+            delta = f" +{lead}" if lead > 0 else ""
+            title = event["Title"].replace("[", "(").replace("%", " ")
+            body = f"MSG {title}"
+            date = split_date(event.get("EventDate"))
+            etype = number(event.get("EventType"))
+            if ordinals and date and date[0] and etype in (137, 138):
+                word = "Anniversary" if etype == 137 else "Birthday"
+                body = f"MSG {title} - [ord(year(trigdate())-{date[0]})] {word}"
+            out.write(f"REM {trigger}{delta} {body}\n")
+
+
+def write_birthdays(events, path):
+    with open(path, "w", encoding="utf-8") as out:
+        for event in events:
+            date = split_date(event.get("EventDate"))
+            if date is None or number(event.get("RepeatKind"), 1) != 2:
+                continue
+            year, month, day = date
+            etype = number(event.get("EventType"))
+            kind = "ann" if etype == 137 else "bd" if etype == 138 else "ev"
+            when = f"{day:02d}/{month:02d}" + (f"/{year:04d}" if year and kind != "ev" else "")
+            lead = lead_days(event)
+            warn = f" w{lead}" if lead > 0 else " w0"
+            out.write(f"{event['Title'].replace('=', '-')}={when} {kind}{warn}\n")
+
+
+def measure(command, cwd, runs):
+    """Median and fastest wall time in ms, peak resident memory in MiB, and the output lines."""
+    times, peak, lines = [], 0, 0
+    for i in range(runs + 1):
+        start = time.perf_counter()
+        process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        output = process.stdout.read()
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = (time.perf_counter() - start) * 1000
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f"{command[0]} failed")
+        if i == 0:
+            continue  # warm-up: caches, and the engine's first index build
+        times.append(elapsed)
+        peak = max(peak, usage.ru_maxrss / 1024)
+        lines = output.count(b"\n")
+    return statistics.median(times), min(times), peak, lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--date", default=time.strftime("%Y-%m-%d"))
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--events", type=int, default=10000)
+    parser.add_argument("--individuals", type=int, default=50000)
+    parser.add_argument("--families", type=int, default=5000)
+    parser.add_argument("--links", type=int, default=20000)
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    program = os.path.join(build, "app", "zizoridev")
+    engine = os.path.join(build, "engine", "libidapi32.so")
+    kinloomdb = os.path.join(build, "tools", "kinloomdb", "kinloomdb")
+    for tool in ("remind", "birthday"):
+        if shutil.which(tool) is None:
+            sys.exit(f"{tool} is missing: apt-get install {tool}")
+
+    with tempfile.TemporaryDirectory(prefix="zzbench") as stage:
+        shutil.copy(program, stage)
+        shutil.copy(engine, stage)
+        with open(os.path.join(stage, "registry.reg"), "w") as reg:
+            reg.write("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n"
+                      f"\"DLLPATH\"=\"{stage}\"\r\n")
+        with open(os.path.join(stage, "vkl.INI"), "w") as ini:
+            ini.write("[Main]\r\nDBPath=custom\r\n")
+        database = os.path.join(stage, "custom")
+        subprocess.run([kinloomdb, "random", "--events", str(args.events), "--individuals",
+                        str(args.individuals), "--families", str(args.families), "--links",
+                        str(args.links), database], check=True)
+        events = read_events(kinloomdb, engine, os.path.join(database, "_event.db"))
+        plain = os.path.join(stage, "plain.rem")
+        ordinal = os.path.join(stage, "ordinal.rem")
+        birthdays = os.path.join(stage, "birthdays")
+        write_remind(events, plain, ordinals=False)
+        write_remind(events, ordinal, ordinals=True)
+        write_birthdays(events, birthdays)
+
+        env_free = ["env", "-u", "VALMOR_REGISTRY", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"]
+        commands = [
+            ("zizoridev --list", env_free + ["./zizoridev", "--list", "--date", args.date]),
+            ("remind (plain rules)", ["remind", "-q", "-h", plain, args.date]),
+            ("remind (ordinals, computed)", ["remind", "-q", "-h", ordinal, args.date]),
+            ("birthday", ["birthday", "-f", birthdays]),
+        ]
+        print(f"{len(events)} events, {args.individuals} individuals, {args.families} families, "
+              f"{args.links} links; {args.runs} runs each after one warm-up; day {args.date}")
+        results = [(name, *measure(command, stage, args.runs)) for name, command in commands]
+        base = results[0][1]
+        print(f"{'program':30} {'median ms':>10} {'min ms':>8} {'peak MiB':>9} {'lines':>6} {'vs listing':>10}")
+        for name, median, fastest, peak, lines in results:
+            print(f"{name:30} {median:10.1f} {fastest:8.1f} {peak:9.1f} {lines:6d} {median / base:9.2f}x")
+
+
+if __name__ == "__main__":
+    main()

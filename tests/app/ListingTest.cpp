@@ -1,0 +1,96 @@
+#include "tests/support/StagedProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A staged program folder with the real program and engine, and the sample database of a day.
+class Listing : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(zztest::EngineLibrary().empty());
+        stage.CopyIn(ZZ_PROGRAM_PATH);
+        stage.CopyIn(zztest::EngineLibrary());
+        stage.WriteRegistry();
+    }
+
+    zztest::ProgramResult List(const std::vector<std::string> &arguments)
+    {
+        std::vector<std::string> all = {"--list"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        zztest::RunOptions options;
+        // A month-first short date pattern, whatever the machine's own locale.
+        options.setEnv = {{"LC_ALL", "en_US.UTF-8"}};
+        options.unsetEnv = {"VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY"};
+        return stage.Run("zizoridev", all, options);
+    }
+
+    zztest::StagedProgramFolder stage;
+};
+
+} // namespace
+
+TEST_F(Listing, BadArgumentsGetTheUsageLine)
+{
+    for (const auto &arguments : std::vector<std::vector<std::string>> {{"--date", "1999-13-01"}, {"--bogus"}}) {
+        const zztest::ProgramResult result = List(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, "usage: zizoridev [--list [--date YYYY-MM-DD] [--details]]\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(Listing, ChangesNoSetting)
+{
+    // An empty DBPath would be written back by a real start; the listing only looks.
+    const std::string settings = "[Main]\r\nDBPath=\r\nNoRem=1,1,1,1990;\r\n";
+    stage.WriteSettings(settings);
+    ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
+    const zztest::ProgramResult result = List({"--date", "1999-03-10"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(stage.ReadSettings(), settings);
+}
+
+// The sample database of 10 March 1999: what falls that day and the notices due on it, in title
+// order, and nothing of the series that ended, the later event or the month-end payment.
+TEST_F(Listing, PrintsTheRowsOfTheDayInListOrder)
+{
+    ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
+    const zztest::ProgramResult result = List({"--date", "1999-03-10"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Anna Berg - 34th Birthday\n"
+              "Book club at the library\n"
+              "(3/13) Erik \xC3\x96" "berg - 8th Birthday\n"
+              "(3/15) Jonas & Maria Lind - 25th Anniversary\n"
+              "Name day (Ingrid \xC3\x96" "berg)\n"
+              "Piano lesson (Lukas Lind, Sofie Lind, Lind Family)\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Listing, DetailsFollowEachRow)
+{
+    ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
+    const zztest::ProgramResult result = List({"--date", "1999-03-10", "--details"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string first = "Anna Berg - 34th Birthday\n"
+                              "Don't forget: Anna Berg\n\n"
+                              "10th March\n\n"
+                              "Call her in the morning; she likes tulips.\n\n"
+                              "Remind me 1 week in advance\n\n"
+                              "Repeats yearly on the 10th of March\n\n"
+                              "Anna Berg\n\n";
+    EXPECT_EQ(result.out.substr(0, first.size()), first);
+    EXPECT_EQ(result.out.find('\r'), std::string::npos);
+}
+
+TEST_F(Listing, ADayWithNothingDuePrintsNothing)
+{
+    ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
+    const zztest::ProgramResult result = List({"--date", "1999-07-02"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+}
