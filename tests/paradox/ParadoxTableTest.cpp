@@ -230,12 +230,21 @@ TEST(ParadoxTable, LargeTable)
     }
 }
 
+// A table whose rows were all deleted keeps an empty block (the real empty tables in the tests
+// of other programs have no block at all).
 TEST(ParadoxTable, EmptyTable)
 {
-    const auto table = openBytes(WriteTable({ { "Name", 'A', 10 } }, {}));
+    TableOptions options;
+    options.codePage = 850;
+    options.blockSizeKb = 4;
+    options.keyFields = 1;
+    const auto table = openBytes(WriteTable({ { "Name", 'A', 10 } }, {}, options));
     ASSERT_TRUE(table);
     EXPECT_EQ(table->RecordCount(), 0u);
     EXPECT_EQ(table->Fields().size(), 1u);
+    EXPECT_EQ(table->CodePage(), 850);
+    EXPECT_EQ(table->BlockSize(), 4096u);
+    EXPECT_EQ(table->PrimaryKeyFields(), 1);
 }
 
 TEST(ParadoxTable, OpenReadsTheFileAndRefusesWhatIsNoTable)

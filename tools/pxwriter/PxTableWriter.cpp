@@ -114,6 +114,7 @@ bool PxTableWriter::Create(
 
     m_fields = fields;
     m_options = options;
+    m_rows = 0;
     m_offsets.clear();
     int offset = 0;
     for (const FieldSpec &field : fields) {
@@ -156,6 +157,7 @@ bool PxTableWriter::Create(
         Finish();
         return fail("pxlib cannot create the table: " + why);
     }
+    m_created = true;
     PX_set_parameter(m_doc, "warning", "false");
     const std::string name
         = options.tableName.empty() ? path.substr(path.find_last_of('/') + 1) : options.tableName;
@@ -263,22 +265,34 @@ bool PxTableWriter::Append(const Row &row)
     }
     if (PX_put_record(m_doc, m_record.data()) < 0)
         return fail("pxlib cannot write a record: " + m_error);
+    ++m_rows;
     return true;
 }
 
 bool PxTableWriter::Finish()
 {
+    bool ok = true;
+    if (m_doc != nullptr && m_created && m_rows == 0) {
+        // pxlib writes the header of a table without rows as it was at creation, without the
+        // code page and block size set afterwards. Writing and deleting one blank record makes
+        // it write ours; the table keeps one empty block, as Paradox leaves a table whose rows
+        // were all deleted.
+        std::fill(m_record.begin(), m_record.end(), 0);
+        if (PX_put_record(m_doc, m_record.data()) < 0 || PX_delete_record(m_doc, 0) < 0)
+            ok = fail("pxlib cannot write the header of an empty table");
+    }
+    m_created = false;
     if (m_doc != nullptr) {
         PX_close(m_doc);
         PX_delete(m_doc);
         m_doc = nullptr;
     }
-    bool ok = true;
     if (m_file != nullptr) {
-        ok = std::fclose(m_file) == 0;
+        if (std::fclose(m_file) != 0)
+            ok = fail("cannot close the table file");
         m_file = nullptr;
     }
-    return ok || fail("cannot close the table file");
+    return ok;
 }
 
 bool PxTableWriter::WriteTable(const std::string &path, const std::vector<FieldSpec> &fields,

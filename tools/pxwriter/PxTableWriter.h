@@ -13,7 +13,8 @@
 //     be appended in key order;
 //   - pxlib writes the layouts of format levels 5.x and 7.x only (3.x and 4.x tables come from
 //     other programs);
-//   - block sizes are pxlib's: 1, 2, 3, 4 ... 32 KB all work.
+//   - block sizes are pxlib's: 1, 2, 3, 4 ... 32 KB all work;
+//   - a table without rows is written with one empty data block (see Finish).
 
 #include <cstdint>
 #include <cstdio>
@@ -79,6 +80,8 @@ private:
     std::vector<FieldSpec> m_fields;
     std::vector<int> m_offsets;
     std::vector<char> m_record;
+    std::size_t m_rows = 0;
+    bool m_created = false; // pxlib has created the table
     TableOptions m_options;
     std::string m_error;
     ::px_doc *m_doc = nullptr;
