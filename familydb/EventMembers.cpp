@@ -14,7 +14,7 @@ std::vector<EventMember> MembersOfEvent(int32_t eventId)
     std::optional<IndividualTableReader> people(std::in_place);
     std::optional<FamilyTableReader> families(std::in_place);
 
-    if (links->FilterEquals(NameEventTableReader::kLinkedEventField, &eventId, canEQ)) {
+    if (links->FilterEquals(NameEventTableReader::kLinkedEventField, eventId, canEQ)) {
         NameEventRecord link;
         // A fresh record for every row: a blank logical keeps its slot, and a blank
         // MemberIsFamily must not inherit the previous row's value.

@@ -291,13 +291,29 @@ bool TableReader::FindInCurrentOrder(void *record, std::size_t capacity)
     return ReadNext(record, capacity);
 }
 
-bool TableReader::FilterEquals(int fieldCode, const void *value, uint32_t op)
+bool TableReader::FilterEquals(int fieldCode, const char *text, uint32_t op)
 {
-    if (m_cursor == nullptr || value == nullptr)
+    if (text == nullptr)
+        return false;
+    return FilterEquals(fieldCode, text, std::strlen(text) + 1, op);
+}
+
+bool TableReader::FilterEquals(int fieldCode, int32_t value, uint32_t op)
+{
+    return FilterEquals(fieldCode, &value, sizeof value, op);
+}
+
+bool TableReader::FilterEquals(int fieldCode, const void *value, std::size_t valueSize, uint32_t op)
+{
+    // A table laid out otherwise than the reader's record has no rows to filter.
+    if (m_cursor == nullptr || value == nullptr || !m_layoutMatches)
         return false;
     const int number = fieldCode - m_fieldBase;
     FLDDesc field{};
     if (!FieldDescription(number, field))
+        return false;
+    const std::size_t needed = field.iFldType == fldZSTRING ? 0 : field.iFldType == fldDATE ? sizeof(TableDate) : 4;
+    if (valueSize < needed)
         return false;
 
     // The constant's bytes, by the field's type.
@@ -306,7 +322,7 @@ bool TableReader::FilterEquals(int fieldCode, const void *value, uint32_t op)
     switch (field.iFldType) {
     case fldZSTRING: {
         const char *text = static_cast<const char *>(value);
-        textLength = std::strlen(text);
+        textLength = strnlen(text, valueSize);
         constant.assign(text, text + textLength + 1);
         break;
     }

@@ -51,11 +51,16 @@ public:
     bool OrderByField(int fieldCode);
 
     // Keeps only the rows whose field fieldCode - base compares with the value by op (canEQ):
-    // text fields match when they begin with the text at `value` regardless of case; dates take
-    // a TableDate, logical fields a 32-bit 0 or 1, integer fields a 32-bit integer. True when at
+    // text fields match when they begin with the text regardless of case; dates take a
+    // TableDate, logical fields a 32-bit 0 or 1, integer fields a 32-bit integer. True when at
     // least one row matches; the filter then stays until ClearFilter or Close. When nothing
     // matches no filter is left behind.
-    bool FilterEquals(int fieldCode, const void *value, uint32_t op);
+    //
+    // The field's type comes from the table, so the value says how many bytes it has: a value
+    // too short for the field's type is refused rather than read past.
+    bool FilterEquals(int fieldCode, const void *value, std::size_t valueSize, uint32_t op);
+    bool FilterEquals(int fieldCode, const char *text, uint32_t op);
+    bool FilterEquals(int fieldCode, int32_t value, uint32_t op);
 
     // Removes every filter from the reader's cursor.
     void ClearFilter();

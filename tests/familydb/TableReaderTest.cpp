@@ -228,7 +228,7 @@ TEST_F(TableReaderTest, TextFilterMatchesBeginningsInAnyCaseAndLeavesNothingBehi
     // Number fields compare whole values.
     NameEventTableReader links;
     const int32_t event = 1;
-    ASSERT_TRUE(links.FilterEquals(NameEventTableReader::kLinkedEventField, &event, canEQ));
+    ASSERT_TRUE(links.FilterEquals(NameEventTableReader::kLinkedEventField, event, canEQ));
     int rows = 0;
     NameEventRecord link;
     for (bool more = links.ReadFirst(link); more; more = links.ReadNext(link)) {
@@ -237,10 +237,19 @@ TEST_F(TableReaderTest, TextFilterMatchesBeginningsInAnyCaseAndLeavesNothingBehi
     }
     EXPECT_EQ(rows, 3);
     const int32_t none = 12345;
-    EXPECT_FALSE(links.FilterEquals(NameEventTableReader::kLinkedEventField, &none, canEQ));
+    EXPECT_FALSE(links.FilterEquals(NameEventTableReader::kLinkedEventField, none, canEQ));
     EXPECT_TRUE(links.ReadFirst(link));
     // A field number outside the table.
-    EXPECT_FALSE(links.FilterEquals(NameEventTableReader::kFieldBase + 5, &event, canEQ));
+    EXPECT_FALSE(links.FilterEquals(NameEventTableReader::kFieldBase + 5, event, canEQ));
+
+    // Dates compare whole dates; a value too short for the field's type is refused, not read past.
+    const TableDate dinner(1999, 5, 6);
+    ASSERT_TRUE(reader.FilterEquals(EventTableReader::kFieldBase + 4, &dinner, sizeof dinner, canEQ));
+    EXPECT_EQ(Titles(reader), std::vector<std::string>{"Annual dinner"});
+    reader.ClearFilter();
+    EXPECT_FALSE(reader.FilterEquals(EventTableReader::kFieldBase + 4, &event, sizeof event, canEQ));
+    EXPECT_FALSE(reader.FilterEquals(EventTableReader::kFieldBase + 1, "a", canEQ));
+    EXPECT_EQ(Titles(reader).size(), 6u);
     EXPECT_TRUE(LogLines().empty());
 }
 
