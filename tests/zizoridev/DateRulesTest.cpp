@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,67 @@ TEST(DateRules, ImplausibleRecordsAndWindowsYieldNothing)
     };
     for (const RuleCase &c : cases)
         Check(c);
+}
+
+} // namespace
+
+namespace {
+
+// Records of arbitrary bytes (as a damaged table could deliver) and arbitrary requested dates:
+// never undefined behaviour (the sanitizers watch), at most twelve entries, and every entry
+// consistent with the requested day.
+TEST(DateRules, ArbitraryRecordsStayWithinBounds)
+{
+    std::mt19937 random(99);
+    auto any32 = [&] { return static_cast<int32_t>(random()); };
+    auto near
+        = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(random); };
+    auto field = [&](int32_t lo, int32_t hi) { return (random() % 4 == 0) ? any32() : near(lo, hi); };
+    int withEntries = 0;
+    for (int i = 0; i < 20000; ++i) {
+        EventRecord r;
+        auto *bytes = reinterpret_cast<unsigned char *>(&r);
+        for (std::size_t b = 0; b < sizeof r; ++b)
+            bytes[b] = static_cast<unsigned char>(random());
+        // Mostly plausible values, so that the rules get past their first checks.
+        r.RepeatKind = static_cast<int16_t>(field(0, 11));
+        r.EventDate = TableDate(field(-5, 3000), field(0, 13), field(0, 32));
+        r.FallbackDate.SetYear(field(-5, 3000));
+        r.EndDate = TableDate(field(-5, 3000), field(0, 13), field(0, 32));
+        r.EndKind = static_cast<int16_t>(field(1, 4));
+        r.EndUnit = static_cast<int16_t>(field(0, 4));
+        r.WeekDay = static_cast<int16_t>(field(0, 8));
+        r.WeekNumber = static_cast<int16_t>(field(0, 6));
+        r.RemindUnit = static_cast<int16_t>(field(0, 3));
+
+        const ScanWindow window(field(0, 32), field(0, 13), field(-2, 3000));
+        OccurrenceEntries entries;
+        const int count = ApplyDateRules(r, window, entries);
+        ASSERT_GE(count, 0);
+        ASSERT_LE(count, 12);
+        if (count > 0) {
+            ASSERT_TRUE(window.IsValid());
+            ++withEntries;
+        }
+        const int64_t requested = window.firstDay + window.day - 1;
+        for (int k = 0; k < count; ++k) {
+            const OccurrenceEntry &e = entries[static_cast<std::size_t>(k)];
+            const int64_t occurrence = e.occurrence.DayNumber();
+            if (e.kind == OccurrenceToday) {
+                ASSERT_EQ(e.occurrence.Year(), window.year);
+                ASSERT_EQ(e.occurrence.Month(), window.month);
+                ASSERT_EQ(e.occurrence.Day(), window.day);
+            } else {
+                ASSERT_EQ(e.kind, OccurrenceNotice);
+                ASSERT_GT(occurrence, requested);
+                ASSERT_LE(occurrence - requested, int64_t { r.RemindCount } * 7);
+                ASSERT_EQ(e.notice.Day(), window.day);
+            }
+        }
+        for (std::size_t k = static_cast<std::size_t>(count); k < entries.size(); ++k)
+            ASSERT_EQ(entries[k].kind, OccurrenceEmpty);
+    }
+    EXPECT_GT(withEntries, 100) << "the generator must reach the rules, not only their first checks";
 }
 
 } // namespace
