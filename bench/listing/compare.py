@@ -117,21 +117,23 @@ def write_birthdays(events, path):
 
 
 def measure(command, cwd, runs):
-    """Median and fastest wall time in ms, peak resident memory in MiB, and the output lines."""
+    """Median and fastest wall time in ms, peak resident memory in MiB, and the output lines.
+
+    GNU time reports the peak of the measured program itself: a child forked from this script
+    would also count the interpreter's own memory from before its exec.
+    """
     times, peak, lines = [], 0, 0
     for i in range(runs + 1):
         start = time.perf_counter()
-        process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        output = process.stdout.read()
-        _, status, usage = os.wait4(process.pid, 0)
+        process = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=cwd, capture_output=True)
         elapsed = (time.perf_counter() - start) * 1000
-        if os.waitstatus_to_exitcode(status) != 0:
-            sys.exit(f"{command[0]} failed")
+        if process.returncode != 0:
+            sys.exit(f"{command[0]} failed: {process.stderr.decode(errors='replace')}")
         if i == 0:
             continue  # warm-up: caches, and the engine's first index build
         times.append(elapsed)
-        peak = max(peak, usage.ru_maxrss / 1024)
-        lines = output.count(b"\n")
+        peak = max(peak, int(process.stderr.decode().strip().splitlines()[-1]) / 1024)
+        lines = process.stdout.count(b"\n")
     return statistics.median(times), min(times), peak, lines
 
 
@@ -150,7 +152,7 @@ def main():
     program = os.path.join(build, "app", "zizoridev")
     engine = os.path.join(build, "engine", "libidapi32.so")
     kinloomdb = os.path.join(build, "tools", "kinloomdb", "kinloomdb")
-    for tool in ("remind", "birthday"):
+    for tool in ("remind", "birthday", "/usr/bin/time"):
         if shutil.which(tool) is None:
             sys.exit(f"{tool} is missing: apt-get install {tool}")
 
