@@ -365,6 +365,25 @@ TEST_F(TableReaderTest, ARowWiderThanTheRecordStopsAtItsEnd)
     EXPECT_TRUE(LogLines().empty());
 }
 
+TEST_F(TableReaderTest, AReaderOutlivingTheConnectionFailsHarmlessly)
+{
+    ASSERT_TRUE(Open());
+    EventTableReader reader;
+    EventRecord record;
+    ASSERT_TRUE(reader.ReadFirst(record));
+    // Closing the database closes every cursor on it, the reader's too.
+    CloseFamilyDatabase();
+    const EventRecord before = record;
+    EXPECT_FALSE(reader.ReadNext(record));
+    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+    EXPECT_FALSE(reader.OrderByField(EventTableReader::kTitleField));
+    reader.Close();
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"Error Closing File"});
+    // And a reader created afterwards finds no table.
+    EventTableReader late;
+    EXPECT_FALSE(late.IsUsable());
+}
+
 TEST_F(TableReaderTest, AReaderWithoutADatabaseAnswersFalse)
 {
     EventTableReader reader;
