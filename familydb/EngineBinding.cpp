@@ -43,11 +43,11 @@ DBIResult DbiInitFn(uint16_t iVer, const void *pEnv) { return ZZ_FORWARD(DbiInit
 DBIResult DbiExit() { return Forward<decltype(&::DbiExit)>("DbiExit"); }
 
 DBIResult DbiOpenDatabase(const char *pszDbName, const char *pszDbType, DBIOpenMode eOpenMode,
-                          DBIShareMode eShareMode, const char *pszPassword, uint16_t iOptFlds,
-                          const void *pOptFldDesc, const void *pOptParams, hDBIDb *phDb)
+    DBIShareMode eShareMode, const char *pszPassword, uint16_t iOptFlds, const void *pOptFldDesc,
+    const void *pOptParams, hDBIDb *phDb)
 {
     return ZZ_FORWARD(DbiOpenDatabase, pszDbName, pszDbType, eOpenMode, eShareMode, pszPassword, iOptFlds,
-                      pOptFldDesc, pOptParams, phDb);
+        pOptFldDesc, pOptParams, phDb);
 }
 
 DBIResult DbiCloseDatabase(hDBIDb *phDb) { return ZZ_FORWARD(DbiCloseDatabase, phDb); }
@@ -56,13 +56,13 @@ DBIResult DbiSetDirectory(hDBIDb hDb, const char *pszDir) { return ZZ_FORWARD(Db
 
 DBIResult DbiSetPrivateDir(const char *pszDir) { return ZZ_FORWARD(DbiSetPrivateDir, pszDir); }
 
-DBIResult DbiOpenTable(hDBIDb hDb, const char *pszTableName, const char *pszDriverType, const char *pszIndexName,
-                       const char *pszIndexTagName, uint16_t iIndexId, DBIOpenMode eOpenMode,
-                       DBIShareMode eShareMode, XLTMode exltMode, DBIBool bUniDirectional, const void *pOptParams,
-                       hDBICur *phCursor)
+DBIResult DbiOpenTable(hDBIDb hDb, const char *pszTableName, const char *pszDriverType,
+    const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId, DBIOpenMode eOpenMode,
+    DBIShareMode eShareMode, XLTMode exltMode, DBIBool bUniDirectional, const void *pOptParams,
+    hDBICur *phCursor)
 {
     return ZZ_FORWARD(DbiOpenTable, hDb, pszTableName, pszDriverType, pszIndexName, pszIndexTagName, iIndexId,
-                      eOpenMode, eShareMode, exltMode, bUniDirectional, pOptParams, phCursor);
+        eOpenMode, eShareMode, exltMode, bUniDirectional, pOptParams, phCursor);
 }
 
 DBIResult DbiCloneCursor(hDBICur hSrcCur, DBIBool bReadOnly, DBIBool bUniDirectional, hDBICur *phNewCur)
@@ -88,20 +88,20 @@ DBIResult DbiGetIndexForField(hDBICur hCursor, uint16_t iFld, DBIBool bProdTagOn
 }
 
 DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
-                      IDXDesc *pIdxDesc, const char *pszKeyviolName)
+    IDXDesc *pIdxDesc, const char *pszKeyviolName)
 {
     return ZZ_FORWARD(DbiAddIndex, hDb, hCursor, pszTableName, pszDriverType, pIdxDesc, pszKeyviolName);
 }
 
 DBIResult DbiRegenIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
-                        const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId)
+    const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId)
 {
-    return ZZ_FORWARD(DbiRegenIndex, hDb, hCursor, pszTableName, pszDriverType, pszIndexName, pszIndexTagName,
-                      iIndexId);
+    return ZZ_FORWARD(
+        DbiRegenIndex, hDb, hCursor, pszTableName, pszDriverType, pszIndexName, pszIndexTagName, iIndexId);
 }
 
-DBIResult DbiSwitchToIndex(hDBICur *phCursor, const char *pszIndexName, const char *pszTagName, uint16_t iIndexId,
-                           DBIBool bCurrRec)
+DBIResult DbiSwitchToIndex(
+    hDBICur *phCursor, const char *pszIndexName, const char *pszTagName, uint16_t iIndexId, DBIBool bCurrRec)
 {
     return ZZ_FORWARD(DbiSwitchToIndex, phCursor, pszIndexName, pszTagName, iIndexId, bCurrRec);
 }
@@ -113,7 +113,10 @@ DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, R
     return ZZ_FORWARD(DbiGetNextRecord, hCursor, eLock, pRecBuff, pRecProps);
 }
 
-DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff) { return ZZ_FORWARD(DbiInitRecord, hCursor, pRecBuff); }
+DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff)
+{
+    return ZZ_FORWARD(DbiInitRecord, hCursor, pRecBuff);
+}
 
 DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, const void *pSrc)
 {
@@ -121,7 +124,7 @@ DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, const vo
 }
 
 DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,
-                      uint16_t iLen, const void *pBuff)
+    uint16_t iLen, const void *pBuff)
 {
     return ZZ_FORWARD(DbiSetToKey, hCursor, eSearchCond, bDirectKey, iFields, iLen, pBuff);
 }
@@ -131,7 +134,10 @@ DBIResult DbiGetField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, vo
     return ZZ_FORWARD(DbiGetField, hCursor, iField, pRecBuff, pDest, pbBlank);
 }
 
-DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj) { return ZZ_FORWARD(DbiGetLdObj, hCursor, ppLdObj); }
+DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj)
+{
+    return ZZ_FORWARD(DbiGetLdObj, hCursor, ppLdObj);
+}
 
 DBIResult DbiNativeToAnsi(pDBILdObj pLdObj, char *pAnsiStr, const char *pNativeStr, DBIBool *pbDataLoss)
 {
@@ -152,7 +158,7 @@ DBIResult DbiDateEncode(uint16_t iMon, uint16_t iDay, int16_t iYear, DBIDATE *pd
 }
 
 DBIResult DbiAddFilter(hDBICur hCursor, uint32_t iClientData, uint16_t iPriority, DBIBool bCanAbort,
-                       const CANExpr *pcanExpr, void *pfFilter, hDBIFilter *phFilter)
+    const CANExpr *pcanExpr, void *pfFilter, hDBIFilter *phFilter)
 {
     return ZZ_FORWARD(DbiAddFilter, hCursor, iClientData, iPriority, bCanAbort, pcanExpr, pfFilter, phFilter);
 }
@@ -167,12 +173,15 @@ DBIResult DbiDeactivateFilter(hDBICur hCursor, hDBIFilter hFilter)
     return ZZ_FORWARD(DbiDeactivateFilter, hCursor, hFilter);
 }
 
-DBIResult DbiDropFilter(hDBICur hCursor, hDBIFilter hFilter) { return ZZ_FORWARD(DbiDropFilter, hCursor, hFilter); }
+DBIResult DbiDropFilter(hDBICur hCursor, hDBIFilter hFilter)
+{
+    return ZZ_FORWARD(DbiDropFilter, hCursor, hFilter);
+}
 
 #undef ZZ_FORWARD
 
-DBIResult ReadField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank,
-                    uint16_t iFldType)
+DBIResult ReadField(
+    hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank, uint16_t iFldType)
 {
     DBIResult result = bde::DbiGetField(hCursor, iField, pRecBuff, pDest, pbBlank);
     if (result != DBIERR_NONE)

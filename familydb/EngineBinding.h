@@ -24,41 +24,42 @@ inline constexpr DBIResult kMissingEntry = 1;
 DBIResult DbiInitFn(uint16_t iVer, const void *pEnv);
 DBIResult DbiExit();
 DBIResult DbiOpenDatabase(const char *pszDbName, const char *pszDbType, DBIOpenMode eOpenMode,
-                          DBIShareMode eShareMode, const char *pszPassword, uint16_t iOptFlds,
-                          const void *pOptFldDesc, const void *pOptParams, hDBIDb *phDb);
+    DBIShareMode eShareMode, const char *pszPassword, uint16_t iOptFlds, const void *pOptFldDesc,
+    const void *pOptParams, hDBIDb *phDb);
 DBIResult DbiCloseDatabase(hDBIDb *phDb);
 DBIResult DbiSetDirectory(hDBIDb hDb, const char *pszDir);
 DBIResult DbiSetPrivateDir(const char *pszDir);
-DBIResult DbiOpenTable(hDBIDb hDb, const char *pszTableName, const char *pszDriverType, const char *pszIndexName,
-                       const char *pszIndexTagName, uint16_t iIndexId, DBIOpenMode eOpenMode,
-                       DBIShareMode eShareMode, XLTMode exltMode, DBIBool bUniDirectional, const void *pOptParams,
-                       hDBICur *phCursor);
+DBIResult DbiOpenTable(hDBIDb hDb, const char *pszTableName, const char *pszDriverType,
+    const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId, DBIOpenMode eOpenMode,
+    DBIShareMode eShareMode, XLTMode exltMode, DBIBool bUniDirectional, const void *pOptParams,
+    hDBICur *phCursor);
 DBIResult DbiCloneCursor(hDBICur hSrcCur, DBIBool bReadOnly, DBIBool bUniDirectional, hDBICur *phNewCur);
 DBIResult DbiCloseCursor(hDBICur *phCursor);
 DBIResult DbiGetCursorProps(hDBICur hCursor, CURProps *pCurProps);
 DBIResult DbiGetFieldDescs(hDBICur hCursor, FLDDesc *pFldDescs);
 DBIResult DbiGetIndexForField(hDBICur hCursor, uint16_t iFld, DBIBool bProdTagOnly, IDXDesc *pIdxDesc);
 DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
-                      IDXDesc *pIdxDesc, const char *pszKeyviolName);
+    IDXDesc *pIdxDesc, const char *pszKeyviolName);
 DBIResult DbiRegenIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
-                        const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId);
-DBIResult DbiSwitchToIndex(hDBICur *phCursor, const char *pszIndexName, const char *pszTagName, uint16_t iIndexId,
-                           DBIBool bCurrRec);
+    const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId);
+DBIResult DbiSwitchToIndex(
+    hDBICur *phCursor, const char *pszIndexName, const char *pszTagName, uint16_t iIndexId, DBIBool bCurrRec);
 DBIResult DbiSetToBegin(hDBICur hCursor);
 DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps);
 DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff);
 DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, const void *pSrc);
 DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,
-                      uint16_t iLen, const void *pBuff);
+    uint16_t iLen, const void *pBuff);
 DBIResult DbiGetField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank);
 DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj);
 // Converts the zero-terminated text at pNativeStr (its length counted up to the terminator) into
 // pAnsiStr, which may be the same buffer. Returns 1 without a call when either text is null.
-DBIResult DbiNativeToAnsi(pDBILdObj pLdObj, char *pAnsiStr, const char *pNativeStr, DBIBool *pbDataLoss = nullptr);
+DBIResult DbiNativeToAnsi(
+    pDBILdObj pLdObj, char *pAnsiStr, const char *pNativeStr, DBIBool *pbDataLoss = nullptr);
 DBIResult DbiDateDecode(DBIDATE dateD, uint16_t *piMon, uint16_t *piDay, int16_t *piYear);
 DBIResult DbiDateEncode(uint16_t iMon, uint16_t iDay, int16_t iYear, DBIDATE *pdateD);
 DBIResult DbiAddFilter(hDBICur hCursor, uint32_t iClientData, uint16_t iPriority, DBIBool bCanAbort,
-                       const CANExpr *pcanExpr, void *pfFilter, hDBIFilter *phFilter);
+    const CANExpr *pcanExpr, void *pfFilter, hDBIFilter *phFilter);
 DBIResult DbiActivateFilter(hDBICur hCursor, hDBIFilter hFilter);
 DBIResult DbiDeactivateFilter(hDBICur hCursor, hDBIFilter hFilter);
 DBIResult DbiDropFilter(hDBICur hCursor, hDBIFilter hFilter);
@@ -67,7 +68,7 @@ DBIResult DbiDropFilter(hDBICur hCursor, hDBIFilter hFilter);
 // cursor, then for a text field (fldZSTRING) DbiNativeToAnsi in place. pDest must hold the
 // field's FLDDesc.iLen bytes. Returns the first failing call's result, else 0. Other field types
 // stop after DbiGetLdObj and keep the bytes as the engine delivered them.
-DBIResult ReadField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank,
-                    uint16_t iFldType);
+DBIResult ReadField(
+    hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank, uint16_t iFldType);
 
 } // namespace bde

@@ -7,9 +7,9 @@
 // One person or family linked to an event, as the name-event table lists them.
 struct EventMember {
     bool isFamily = false;
-    bool found = false;     // false: the identifier is in neither table, and the names are empty
-    std::string firstName;  // Windows-1252 bytes as read
-    std::string lastName;   // Windows-1252 bytes as read
+    bool found = false; // false: the identifier is in neither table, and the names are empty
+    std::string firstName; // Windows-1252 bytes as read
+    std::string lastName; // Windows-1252 bytes as read
     std::string familyName; // Windows-1252 bytes as read
 };
 

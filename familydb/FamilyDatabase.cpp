@@ -15,7 +15,7 @@ namespace {
 struct Connection {
     std::unique_ptr<hDBIDb> holder; // exists from the first open to the next close
     uint16_t flags = 0;
-    std::array<hDBICur, kFamilyTableCount> cursors{};
+    std::array<hDBICur, kFamilyTableCount> cursors {};
     std::string directory;
 };
 
@@ -76,8 +76,8 @@ bool OpenFamilyDatabase(SettingsFile &settings, const std::string &programFolder
     bool opened = false;
     if (bde::DbiInitFn(DBI_INTERFACE_VERSION, nullptr) == DBIERR_NONE) {
         state.flags |= EngineStarted;
-        if (bde::DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr,
-                                 state.holder.get())
+        if (bde::DbiOpenDatabase(
+                "", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, state.holder.get())
             != DBIERR_NONE) {
             ReportError(sid::ErrorOpeningDatabase);
         } else {
@@ -139,8 +139,8 @@ hDBICur OpenFamilyTable(const std::string &fileName)
         return nullptr;
     }
     hDBICur cursor = nullptr;
-    if (bde::DbiOpenTable(db, fileName.c_str(), nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED, xltFIELD,
-                          0, nullptr, &cursor)
+    if (bde::DbiOpenTable(db, fileName.c_str(), nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED,
+            xltFIELD, 0, nullptr, &cursor)
         != DBIERR_NONE)
         return nullptr;
     return cursor;

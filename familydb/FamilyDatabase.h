@@ -16,8 +16,8 @@ class SettingsFile;
 // The state bits of the connection, all cleared whenever the handle holder is created.
 enum ConnectionFlag : uint16_t {
     EngineStarted = 1, //!< DbiInitFn succeeded
-    DatabaseOpen = 2,  //!< DbiOpenDatabase succeeded
-    DirectorySet = 4,  //!< DbiSetDirectory succeeded
+    DatabaseOpen = 2, //!< DbiOpenDatabase succeeded
+    DirectorySet = 4, //!< DbiSetDirectory succeeded
     PrivateDirSet = 8, //!< DbiSetPrivateDir succeeded
 };
 

@@ -14,7 +14,7 @@ struct FamilyRecord {
     char FamilyName[kPersonRecordSize - sizeof(int32_t)] = {};
 
     // The name up to its terminator, never past the record's end.
-    std::string_view FamilyNameText() const { return {FamilyName, strnlen(FamilyName, sizeof FamilyName)}; }
+    std::string_view FamilyNameText() const { return { FamilyName, strnlen(FamilyName, sizeof FamilyName) }; }
 };
 #pragma pack(pop)
 

@@ -13,13 +13,13 @@ struct TableTexts {
 };
 
 // In the open order of FamilyTable.
-constexpr std::array<TableTexts, kFamilyTableCount> kTexts{{
-    {sid::EventTableFile, sid::EventTableDescription},
-    {sid::FamilyTableFile, sid::FamilyTableDescription},
-    {sid::IndividualTableFile, sid::IndividualTableDescription},
-    {sid::NameEventTableFile, sid::NameEventTableDescription},
-    {sid::HolidayTableFile, sid::HolidayTableDescription},
-}};
+constexpr std::array<TableTexts, kFamilyTableCount> kTexts { {
+    { sid::EventTableFile, sid::EventTableDescription },
+    { sid::FamilyTableFile, sid::FamilyTableDescription },
+    { sid::IndividualTableFile, sid::IndividualTableDescription },
+    { sid::NameEventTableFile, sid::NameEventTableDescription },
+    { sid::HolidayTableFile, sid::HolidayTableDescription },
+} };
 
 } // namespace
 

@@ -4,11 +4,11 @@
 
 // The five tables of the family database that the program opens, in their open order.
 enum class FamilyTable : int {
-    Event = 0,      //!< "_event.db": every reminder comes from here
-    Family = 1,     //!< "_family.db": family names of linked members
+    Event = 0, //!< "_event.db": every reminder comes from here
+    Family = 1, //!< "_family.db": family names of linked members
     Individual = 2, //!< "_ind.db": names of linked people
-    NameEvent = 3,  //!< "_nmevt.db": links between events and people or families
-    Holiday = 4,    //!< "_holiday.db": opened with the others and never read
+    NameEvent = 3, //!< "_nmevt.db": links between events and people or families
+    Holiday = 4, //!< "_holiday.db": opened with the others and never read
 };
 
 inline constexpr int kFamilyTableCount = 5;

@@ -2,11 +2,11 @@
 
 FamilyTableReader::FamilyTableReader()
     : TableReader(FamilyTable::Family, kFieldBase, nullptr,
-                  {
-                      {4, fldINT32, fldAUTOINC}, // FamilyId
-                      {0, fldZSTRING},           // FamilyName, any width
-                  },
-                  sizeof(FamilyRecord))
+        {
+            { 4, fldINT32, fldAUTOINC }, // FamilyId
+            { 0, fldZSTRING }, // FamilyName, any width
+        },
+        sizeof(FamilyRecord))
 {
 }
 

@@ -6,12 +6,12 @@
 
 IndividualTableReader::IndividualTableReader()
     : TableReader(FamilyTable::Individual, kFieldBase, TableDescription(FamilyTable::Individual).c_str(),
-                  {
-                      {4, fldINT32, fldAUTOINC}, // IndividualId
-                      {31, fldZSTRING},          // FirstName
-                      {0, fldZSTRING},           // LastName, any width
-                  },
-                  sizeof(IndividualRecord))
+        {
+            { 4, fldINT32, fldAUTOINC }, // IndividualId
+            { 31, fldZSTRING }, // FirstName
+            { 0, fldZSTRING }, // LastName, any width
+        },
+        sizeof(IndividualRecord))
 {
 }
 

@@ -6,12 +6,12 @@
 
 NameEventTableReader::NameEventTableReader()
     : TableReader(FamilyTable::NameEvent, kFieldBase, TableDescription(FamilyTable::NameEvent).c_str(),
-                  {
-                      {4, fldINT32, fldAUTOINC}, // NameEventId
-                      {4, fldINT32},             // LinkedEventId
-                      {4, fldINT32},             // MemberId
-                      {4, fldBOOL},              // MemberIsFamily
-                  },
-                  sizeof(NameEventRecord))
+        {
+            { 4, fldINT32, fldAUTOINC }, // NameEventId
+            { 4, fldINT32 }, // LinkedEventId
+            { 4, fldINT32 }, // MemberId
+            { 4, fldBOOL }, // MemberIsFamily
+        },
+        sizeof(NameEventRecord))
 {
 }

@@ -36,7 +36,7 @@ template <typename T> void Append(std::vector<uint8_t> &block, const T &value)
 } // namespace
 
 TableReader::TableReader(FamilyTable table, int fieldBase, const char *cloneFailureDetail,
-                         std::vector<ExpectedField> layout, std::size_t recordCapacity)
+    std::vector<ExpectedField> layout, std::size_t recordCapacity)
     : m_table(table)
     , m_fieldBase(fieldBase)
     , m_layout(std::move(layout))
@@ -81,7 +81,7 @@ bool TableReader::ReadSharedProperties()
 bool TableReader::PutSharedCursorInPrimaryOrder()
 {
     if (m_props.iIndexes == 0) {
-        IDXDesc primary{};
+        IDXDesc primary {};
         primary.bPrimary = 1;
         primary.bMaintained = 1;
         primary.iFldsInKey = 1;
@@ -132,7 +132,7 @@ bool TableReader::Refresh()
         ReportError(sid::ErrorRetrievingTableProps);
         return false;
     }
-    m_fields.assign(m_props.iFields, FLDDesc{});
+    m_fields.assign(m_props.iFields, FLDDesc {});
     if (!m_fields.empty() && bde::DbiGetFieldDescs(m_cursor, m_fields.data()) != DBIERR_NONE) {
         m_fields.clear();
         m_layoutMatches = false;
@@ -225,7 +225,8 @@ bool TableReader::CopyRecord(void *record, std::size_t capacity)
             // One byte more than the engine delivers, always zero: the text conversion counts
             // up to a terminator and must find one within the field.
             m_field.assign(static_cast<std::size_t>(field.iLen) + 1, 0);
-            if (bde::ReadField(m_cursor, number, m_recordBuffer.data(), m_field.data(), &blank, field.iFldType)
+            if (bde::ReadField(
+                    m_cursor, number, m_recordBuffer.data(), m_field.data(), &blank, field.iFldType)
                 != DBIERR_NONE)
                 return false;
             std::memcpy(slot, m_field.data(), width);
@@ -244,14 +245,14 @@ bool TableReader::OrderByField(int fieldCode)
         return false;
 
     const int number = fieldCode - m_fieldBase;
-    FLDDesc field{};
+    FLDDesc field {};
     if (!FieldDescription(number, field))
         return false;
 
-    IDXDesc index{};
+    IDXDesc index {};
     const DBIResult found = bde::DbiGetIndexForField(m_cursor, static_cast<uint16_t>(number), 0, &index);
     if (found == DBIERR_NOSUCHINDEX) {
-        index = IDXDesc{};
+        index = IDXDesc {};
         static_assert(sizeof index.szName > sizeof field.szName, "a field name fits an index name");
         std::memcpy(index.szName, field.szName, sizeof field.szName);
         index.szName[sizeof field.szName - 1] = '\0';
@@ -309,10 +310,12 @@ bool TableReader::FilterEquals(int fieldCode, const void *value, std::size_t val
     if (m_cursor == nullptr || value == nullptr || !m_layoutMatches)
         return false;
     const int number = fieldCode - m_fieldBase;
-    FLDDesc field{};
+    FLDDesc field {};
     if (!FieldDescription(number, field))
         return false;
-    const std::size_t needed = field.iFldType == fldZSTRING ? 0 : field.iFldType == fldDATE ? sizeof(TableDate) : 4;
+    const std::size_t needed = field.iFldType == fldZSTRING ? 0
+        : field.iFldType == fldDATE                         ? sizeof(TableDate)
+                                                            : 4;
     if (valueSize < needed)
         return false;
 
@@ -330,11 +333,12 @@ bool TableReader::FilterEquals(int fieldCode, const void *value, std::size_t val
         TableDate date(0, 0, 0);
         std::memcpy(&date, value, sizeof date);
         if (date.Month() < 0 || date.Month() > 0xFFFF || date.Day() < 0 || date.Day() > 0xFFFF
-            || date.Year() < std::numeric_limits<int16_t>::min() || date.Year() > std::numeric_limits<int16_t>::max())
+            || date.Year() < std::numeric_limits<int16_t>::min()
+            || date.Year() > std::numeric_limits<int16_t>::max())
             return false;
         DBIDATE encoded = 0;
         if (bde::DbiDateEncode(static_cast<uint16_t>(date.Month()), static_cast<uint16_t>(date.Day()),
-                               static_cast<int16_t>(date.Year()), &encoded)
+                static_cast<int16_t>(date.Year()), &encoded)
             != DBIERR_NONE)
             return false;
         Append(constant, encoded);
@@ -372,15 +376,18 @@ bool TableReader::FilterEquals(int fieldCode, const void *value, std::size_t val
     const auto constNode = static_cast<uint16_t>(rootSize + sizeof(CANField));
     std::vector<uint8_t> block;
     block.reserve(totalSize);
-    Append(block, CANExpr{CANEXPRVERSION, static_cast<uint16_t>(totalSize), 3, sizeof(CANExpr),
-                          static_cast<uint16_t>(sizeof(CANExpr) + nodesSize)});
+    Append(block,
+        CANExpr { CANEXPRVERSION, static_cast<uint16_t>(totalSize), 3, sizeof(CANExpr),
+            static_cast<uint16_t>(sizeof(CANExpr) + nodesSize) });
     if (text)
-        Append(block, CANCompare{nodeCOMPARE, op, 1, static_cast<uint16_t>(textLength), fieldNode, constNode});
+        Append(block,
+            CANCompare { nodeCOMPARE, op, 1, static_cast<uint16_t>(textLength), fieldNode, constNode });
     else
-        Append(block, CANBinary{nodeBINARY, op, fieldNode, constNode});
-    Append(block, CANField{nodeFIELD, canFIELD, static_cast<uint16_t>(number), 0});
-    Append(block, CANConst{nodeCONST, canCONST, field.iFldType, static_cast<uint16_t>(constant.size()),
-                           static_cast<uint16_t>(nameLength + 1)});
+        Append(block, CANBinary { nodeBINARY, op, fieldNode, constNode });
+    Append(block, CANField { nodeFIELD, canFIELD, static_cast<uint16_t>(number), 0 });
+    Append(block,
+        CANConst { nodeCONST, canCONST, field.iFldType, static_cast<uint16_t>(constant.size()),
+            static_cast<uint16_t>(nameLength + 1) });
     block.insert(block.end(), field.szName, field.szName + nameLength);
     block.push_back(0);
     block.insert(block.end(), constant.begin(), constant.end());
@@ -388,7 +395,8 @@ bool TableReader::FilterEquals(int fieldCode, const void *value, std::size_t val
     hDBIFilter filter = nullptr;
     if (bde::DbiSetToBegin(m_cursor) != DBIERR_NONE)
         return false;
-    if (bde::DbiAddFilter(m_cursor, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter)
+    if (bde::DbiAddFilter(
+            m_cursor, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter)
         != DBIERR_NONE)
         return false;
     if (bde::DbiActivateFilter(m_cursor, filter) != DBIERR_NONE) {

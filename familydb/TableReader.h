@@ -76,8 +76,8 @@ protected:
     // cloneFailureDetail: what follows "Error opening File : " when the clone fails (null: none).
     // layout: the leading fields of the kind's record; a table whose fields do not match gives
     // no rows.
-    TableReader(FamilyTable table, int fieldBase, const char *cloneFailureDetail, std::vector<ExpectedField> layout,
-                std::size_t recordCapacity);
+    TableReader(FamilyTable table, int fieldBase, const char *cloneFailureDetail,
+        std::vector<ExpectedField> layout, std::size_t recordCapacity);
 
     // Puts the shared cursor in its primary index order, adding a primary index on field 1 when
     // the table has no index at all.
@@ -104,10 +104,10 @@ private:
     hDBIDb m_db = nullptr;
     hDBICur m_sharedCursor = nullptr;
     hDBICur m_cursor = nullptr;
-    CURProps m_props{};
+    CURProps m_props {};
     std::vector<FLDDesc> m_fields;
     std::vector<uint8_t> m_recordBuffer;
     std::vector<uint8_t> m_packed; // the row being packed, copied to the caller once complete
-    std::vector<uint8_t> m_field;  // one field as the engine delivers it
+    std::vector<uint8_t> m_field; // one field as the engine delivers it
     bool m_layoutMatches = false;
 };

@@ -28,7 +28,8 @@ public:
         counts.families = events / 8;
         counts.links = events * 2;
         std::string error;
-        m_ok = kinloomdb::WriteDatabase(kinloomdb::RandomDescription(counts), (m_folder / "custom").string(), error);
+        m_ok = kinloomdb::WriteDatabase(
+            kinloomdb::RandomDescription(counts), (m_folder / "custom").string(), error);
         NameTables names;
         LoadNameTables(names);
         m_settings = std::make_unique<SettingsFile>((m_folder / "vkl.INI").string(), names.keys);
@@ -42,7 +43,7 @@ public:
     }
 
 private:
-    zztest::TempFolder m_folder{"zzbench"};
+    zztest::TempFolder m_folder { "zzbench" };
     std::unique_ptr<SettingsFile> m_settings;
     bool m_ok = false;
 };

@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr std::array<const char *, 5> kTables = {"_event.db", "_family.db", "_ind.db", "_nmevt.db", "_holiday.db"};
+constexpr std::array<const char *, 5> kTables
+    = { "_event.db", "_family.db", "_ind.db", "_nmevt.db", "_holiday.db" };
 
 struct Setup {
     Setup()
@@ -35,8 +36,8 @@ struct Setup {
             std::abort();
         std::string error;
         using namespace std::chrono;
-        if (!kinloomdb::WriteDatabase(kinloomdb::SampleDescription(year{2024} / February / day{29}),
-                                      (folder / "custom").string(), error))
+        if (!kinloomdb::WriteDatabase(kinloomdb::SampleDescription(year { 2024 } / February / day { 29 }),
+                (folder / "custom").string(), error))
             std::abort();
         for (std::size_t i = 0; i < kTables.size(); ++i)
             pristine[i] = zztest::ReadFile(folder / "custom" / kTables[i]);
@@ -46,7 +47,7 @@ struct Setup {
         settings = std::make_unique<SettingsFile>((folder / "vkl.INI").string(), names.keys);
     }
 
-    zztest::TempFolder folder{"zzfuzzdb"};
+    zztest::TempFolder folder { "zzfuzzdb" };
     std::array<std::string, 5> pristine;
     std::unique_ptr<SettingsFile> settings;
 };
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (size > 0)
         zztest::WriteFile(custom / kTables[data[0] % kTables.size()],
-                          std::string(reinterpret_cast<const char *>(data + 1), size - 1));
+            std::string(reinterpret_cast<const char *>(data + 1), size - 1));
 
     OpenFamilyDatabase(*setup.settings, setup.folder.Path().string());
     {

@@ -41,11 +41,12 @@ TEST_F(EngineBindingTest, ForwardsToFunctionsTheLibraryHasAndReturnsOneForTheOth
 
     hDBIDb db = nullptr;
     hDBICur cursor = nullptr;
-    CURProps props{};
-    EXPECT_EQ(bde::DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &db), 1);
+    CURProps props {};
+    EXPECT_EQ(
+        bde::DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &db), 1);
     EXPECT_EQ(bde::DbiOpenTable(db, "_event.db", nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED,
-                                xltFIELD, 0, nullptr, &cursor),
-              1);
+                  xltFIELD, 0, nullptr, &cursor),
+        1);
     EXPECT_EQ(bde::DbiGetCursorProps(cursor, &props), 1);
     EXPECT_EQ(bde::DbiCloseCursor(&cursor), 1);
     EXPECT_EQ(bde::DbiExit(), 1);
@@ -88,10 +89,10 @@ TEST_F(EngineBindingTest, FieldReadStopsAtTheFirstFailureAndConvertsTextOnly)
         const char *value;
     };
     const Case cases[] = {
-        {"text", fldZSTRING, 0, 0, 0, "DbiGetField,DbiGetLdObj,DbiNativeToAnsi", "ABC"},
-        {"number", fldINT32, 0, 0, 0, "DbiGetField,DbiGetLdObj", "abc"},
-        {"field fails", fldZSTRING, 8705, 0, 8705, "DbiGetField", "---"},
-        {"driver fails", fldZSTRING, 0, 9986, 9986, "DbiGetField,DbiGetLdObj", "abc"},
+        { "text", fldZSTRING, 0, 0, 0, "DbiGetField,DbiGetLdObj,DbiNativeToAnsi", "ABC" },
+        { "number", fldINT32, 0, 0, 0, "DbiGetField,DbiGetLdObj", "abc" },
+        { "field fails", fldZSTRING, 8705, 0, 8705, "DbiGetField", "---" },
+        { "driver fails", fldZSTRING, 0, 9986, 9986, "DbiGetField,DbiGetLdObj", "abc" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,10 +18,11 @@ TEST(ErrorLog, ReportsAreMessageAndDetailOnOneLine)
     ReportError(sid::UnableToOpenDirectory, "/opt/kinloom/custom");
     ReportError(sid::ErrorOpeningFile, "");
     // The log is complete while the program still runs.
-    EXPECT_EQ(zztest::ReadFile(path), "Error opening File :  : Event Table\n"
-                                      "Error Opening Kinloom Database\n"
-                                      "Unable to Open database Directory : /opt/kinloom/custom\n"
-                                      "Error opening File : \n");
+    EXPECT_EQ(zztest::ReadFile(path),
+        "Error opening File :  : Event Table\n"
+        "Error Opening Kinloom Database\n"
+        "Unable to Open database Directory : /opt/kinloom/custom\n"
+        "Error opening File : \n");
     ProcessErrorLog().Close();
 }
 

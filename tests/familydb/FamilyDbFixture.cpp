@@ -39,8 +39,8 @@ void FamilyDbTest::WriteDatabase(const nlohmann::json &description, const std::s
     ASSERT_TRUE(kinloomdb::WriteDatabase(description, Db(dbPath).string(), error)) << error;
 }
 
-void FamilyDbTest::WriteTable(const std::filesystem::path &path, const std::vector<pxwriter::FieldSpec> &fields,
-                              const std::vector<pxwriter::Row> &rows)
+void FamilyDbTest::WriteTable(const std::filesystem::path &path,
+    const std::vector<pxwriter::FieldSpec> &fields, const std::vector<pxwriter::Row> &rows)
 {
     std::string error;
     ASSERT_TRUE(pxwriter::PxTableWriter::WriteTable(path.string(), fields, rows, {}, &error)) << error;

@@ -23,7 +23,7 @@ std::vector<std::string> Lines(const std::string &text)
 
 zztest::ProgramResult Dump(const std::filesystem::path &table)
 {
-    return RunProgram(zztest::KinloomDbTool(), {"dump", "--engine", ZZ_TEST_ENGINE, table.string()});
+    return RunProgram(zztest::KinloomDbTool(), { "dump", "--engine", ZZ_TEST_ENGINE, table.string() });
 }
 
 TEST(KinloomDb, WritesADescriptionThatTheEngineReadsBack)
@@ -36,10 +36,10 @@ TEST(KinloomDb, WritesADescriptionThatTheEngineReadsBack)
       "families": [{"id": 2, "name": "Öberg"}],
       "links": [{"id": 5, "event": 7, "member": 1}]
     })");
-    const auto result = RunProgram(zztest::KinloomDbTool(), {"write", (folder / "db.json").string(),
-                                                              (folder / "out" / "custom").string()});
+    const auto result = RunProgram(zztest::KinloomDbTool(),
+        { "write", (folder / "db.json").string(), (folder / "out" / "custom").string() });
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    for (const char *table : {"_event.db", "_family.db", "_ind.db", "_nmevt.db", "_holiday.db"})
+    for (const char *table : { "_event.db", "_family.db", "_ind.db", "_nmevt.db", "_holiday.db" })
         EXPECT_TRUE(std::filesystem::exists(folder / "out" / "custom" / table)) << table;
 
     const auto events = Dump(folder / "out" / "custom" / "_event.db");
@@ -47,17 +47,18 @@ TEST(KinloomDb, WritesADescriptionThatTheEngineReadsBack)
     const auto lines = Lines(events.out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "# _event.db: 21 fields, 1 rows, code page 1252");
-    EXPECT_EQ(lines[1], "EventId:I\tTitle:A60\tEventType:S\tEventDate:D\tNote:A255\tFlag:L\tRemindOn:L\t"
-                        "RemindUnit:S\tFallbackDate:D\tRemindCount:S\tRepeatKind:S\tEndKind:S\tEndUnit:S\t"
-                        "EndCount:S\tEndDate:D\tWeekDay:S\tReserved1:S\tReserved2:S\tReserved3:S\tWeekNumber:S\t"
-                        "Reserved4:I");
+    EXPECT_EQ(lines[1],
+        "EventId:I\tTitle:A60\tEventType:S\tEventDate:D\tNote:A255\tFlag:L\tRemindOn:L\t"
+        "RemindUnit:S\tFallbackDate:D\tRemindCount:S\tRepeatKind:S\tEndKind:S\tEndUnit:S\t"
+        "EndCount:S\tEndDate:D\tWeekDay:S\tReserved1:S\tReserved2:S\tReserved3:S\tWeekNumber:S\t"
+        "Reserved4:I");
     // Text converted to 1252 and back; a date without a year in year 0; blanks empty.
     EXPECT_EQ(lines[2], "7\tGroßmutter Åsa €\t161\t--02-29\t\t\ttrue\t2\t\t10\t6\t2\t2\t3\t\t7\t\t\t\t\t");
 
     const auto links = Lines(Dump(folder / "out" / "custom" / "_nmevt.db").out);
-    EXPECT_EQ(links, (std::vector<std::string>{"# _nmevt.db: 4 fields, 2 rows, code page 1252",
-                                               "NameEventId:I\tEventId:I\tMemberId:I\tIsFamily:L", "5\t7\t1\t",
-                                               "6\t7\t2\ttrue"}));
+    EXPECT_EQ(links,
+        (std::vector<std::string> { "# _nmevt.db: 4 fields, 2 rows, code page 1252",
+            "NameEventId:I\tEventId:I\tMemberId:I\tIsFamily:L", "5\t7\t1\t", "6\t7\t2\ttrue" }));
     const auto holidays = Lines(Dump(folder / "out" / "custom" / "_holiday.db").out);
     EXPECT_EQ(holidays.size(), 2u); // an empty table: header lines only
 }
@@ -70,33 +71,33 @@ TEST(KinloomDb, BadDescriptionsAndCommandLinesAreRefusedWithAMessage)
         const char *message;
     };
     const Case cases[] = {
-        {"[1, 2]", "the description must be a JSON object"},
-        {"{\"events\": [{\"title\": \"no id\"}]}", "events[0].id"},
-        {"{\"events\": [{\"id\": 1, \"date\": \"2023-02-29\"}]}", "events[0].date: no such date"},
-        {"{\"events\": [{\"id\": 1, \"repeat\": \"daily\"}]}", "events[0].repeat: unknown name"},
-        {"{\"events\": [{\"id\": 1}, {\"id\": 1}]}", "events[1].id: identifier 1 used twice"},
-        {"{\"individuals\": [{\"id\": 1, \"fatherId\": 4294967296}]}", "individuals[0].fatherId"},
-        {"{\"codePage\": 850}", "codePage"},
-        {"{\"events\": ", "db.json"},
+        { "[1, 2]", "the description must be a JSON object" },
+        { "{\"events\": [{\"title\": \"no id\"}]}", "events[0].id" },
+        { "{\"events\": [{\"id\": 1, \"date\": \"2023-02-29\"}]}", "events[0].date: no such date" },
+        { "{\"events\": [{\"id\": 1, \"repeat\": \"daily\"}]}", "events[0].repeat: unknown name" },
+        { "{\"events\": [{\"id\": 1}, {\"id\": 1}]}", "events[1].id: identifier 1 used twice" },
+        { "{\"individuals\": [{\"id\": 1, \"fatherId\": 4294967296}]}", "individuals[0].fatherId" },
+        { "{\"codePage\": 850}", "codePage" },
+        { "{\"events\": ", "db.json" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         zztest::WriteFile(folder / "db.json", c.json);
-        const auto result
-            = RunProgram(zztest::KinloomDbTool(), {"write", (folder / "db.json").string(), (folder / "db").string()});
+        const auto result = RunProgram(
+            zztest::KinloomDbTool(), { "write", (folder / "db.json").string(), (folder / "db").string() });
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_FALSE(std::filesystem::exists(folder / "db" / "_event.db"));
     }
 
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{}, {"frobnicate"}, {"write", "only-one"}, {"sample", "--date", "2023-02-30", "x"},
-          {"random", "--events", "-3", "x"}, {"random", "--colours", "3", "x"}, {"dump"}}) {
+    for (const std::vector<std::string> &args : { std::vector<std::string> {}, { "frobnicate" },
+             { "write", "only-one" }, { "sample", "--date", "2023-02-30", "x" },
+             { "random", "--events", "-3", "x" }, { "random", "--colours", "3", "x" }, { "dump" } }) {
         const auto result = RunProgram(zztest::KinloomDbTool(), args);
         EXPECT_EQ(result.exitCode, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(result.err.find("usage:"), std::string::npos);
     }
-    const auto help = RunProgram(zztest::KinloomDbTool(), {"--help"});
+    const auto help = RunProgram(zztest::KinloomDbTool(), { "--help" });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("kinloomdb random --events N"), std::string::npos);
 
@@ -110,7 +111,8 @@ TEST(KinloomDb, BadDescriptionsAndCommandLinesAreRefusedWithAMessage)
 TEST(KinloomDb, TheSampleFallsOnItsDay)
 {
     zztest::TempFolder folder;
-    const auto result = RunProgram(zztest::KinloomDbTool(), {"sample", "--date", "2024-02-29", (folder / "db").string()});
+    const auto result
+        = RunProgram(zztest::KinloomDbTool(), { "sample", "--date", "2024-02-29", (folder / "db").string() });
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto events = Lines(Dump(folder / "db" / "_event.db").out);
     ASSERT_GE(events.size(), 8u);
@@ -129,8 +131,8 @@ TEST(KinloomDb, RandomDatabasesAreRepeatableBySeed)
     zztest::TempFolder folder;
     auto write = [&](const std::string &dir, const std::string &seed) {
         const auto result = RunProgram(zztest::KinloomDbTool(),
-                                       {"random", "--events", "300", "--individuals", "50", "--families", "20",
-                                        "--links", "400", "--seed", seed, (folder / dir).string()});
+            { "random", "--events", "300", "--individuals", "50", "--families", "20", "--links", "400",
+                "--seed", seed, (folder / dir).string() });
         EXPECT_EQ(result.exitCode, 0) << result.err;
         return Dump(folder / dir / "_event.db").out;
     };
@@ -152,7 +154,8 @@ TEST(KinloomDb, RandomDatabasesAreRepeatableBySeed)
         if (cells[6] == "true") {
             ++notices;
             const int count = std::stoi(cells[9]);
-            EXPECT_TRUE(cells[7] == "2" ? count >= 1 && count <= 14 : cells[7] == "1" && count >= 1 && count <= 3);
+            EXPECT_TRUE(
+                cells[7] == "2" ? count >= 1 && count <= 14 : cells[7] == "1" && count >= 1 && count <= 3);
         }
     }
     EXPECT_GT(notices, 100);
@@ -166,8 +169,8 @@ TEST(KinloomDb, EngineDaysCountFromTheFirstOfJanuaryOfYearOne)
         const char *date;
         int32_t day;
     };
-    for (const Case &c : {Case{"0001-01-01", 1}, Case{"--12-31", 0}, Case{"--01-01", -365}, Case{"--02-29", -306},
-                          Case{"2000-01-01", 730120}, Case{"1582-10-15", 577736}}) {
+    for (const Case &c : { Case { "0001-01-01", 1 }, Case { "--12-31", 0 }, Case { "--01-01", -365 },
+             Case { "--02-29", -306 }, Case { "2000-01-01", 730120 }, Case { "1582-10-15", 577736 } }) {
         EXPECT_EQ(kinloomdb::ParseDate(c.date), c.day) << c.date;
     }
     EXPECT_THROW(kinloomdb::ParseDate("1999-02-29"), kinloomdb::DescriptionError);
@@ -179,14 +182,15 @@ TEST(TestSupport, StagedFolderRunsProgramsWithTheirEnvironment)
     zztest::StagedProgramFolder stage;
     const auto tool = stage.CopyIn(zztest::KinloomDbTool());
     stage.WriteRegistry();
-    EXPECT_NE(zztest::ReadFile(stage / "registry.reg").find("\"DLLPATH\"=\"" + stage.Folder().string() + "\""),
-              std::string::npos);
+    EXPECT_NE(
+        zztest::ReadFile(stage / "registry.reg").find("\"DLLPATH\"=\"" + stage.Folder().string() + "\""),
+        std::string::npos);
     stage.WriteSettings("[Main]\r\nDBPath=custom\r\n");
     EXPECT_EQ(stage.ReadSettings(), "[Main]\r\nDBPath=custom\r\n");
     ASSERT_TRUE(stage.WriteSampleDatabase("2025-06-01"));
     EXPECT_TRUE(std::filesystem::exists(stage / "custom" / "_event.db"));
 
-    const auto help = stage.Run(tool.filename().string(), {"--help"});
+    const auto help = stage.Run(tool.filename().string(), { "--help" });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
 
@@ -201,7 +205,7 @@ TEST(TestSupport, StagedFolderRunsProgramsWithTheirEnvironment)
     EXPECT_EQ(pwd.out, std::filesystem::canonical(stage.Folder()).string() + "\n");
 
     zztest::WriteFile(stage / "vkllog.txt", "Error Closing File\n");
-    EXPECT_EQ(stage.ReadLogLines(), std::vector<std::string>{"Error Closing File"});
+    EXPECT_EQ(stage.ReadLogLines(), std::vector<std::string> { "Error Closing File" });
 }
 
 } // namespace

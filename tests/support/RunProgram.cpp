@@ -16,37 +16,37 @@ namespace zztest {
 
 namespace {
 
-std::vector<std::string> Environment(const RunOptions &options)
-{
-    std::map<std::string, std::string> env;
-    for (char **entry = environ; *entry != nullptr; ++entry) {
-        const char *equals = std::strchr(*entry, '=');
-        if (equals != nullptr)
-            env[std::string(*entry, static_cast<std::size_t>(equals - *entry))] = equals + 1;
+    std::vector<std::string> Environment(const RunOptions &options)
+    {
+        std::map<std::string, std::string> env;
+        for (char **entry = environ; *entry != nullptr; ++entry) {
+            const char *equals = std::strchr(*entry, '=');
+            if (equals != nullptr)
+                env[std::string(*entry, static_cast<std::size_t>(equals - *entry))] = equals + 1;
+        }
+        for (const std::string &name : options.unsetEnv)
+            env.erase(name);
+        for (const auto &[name, value] : options.setEnv)
+            env[name] = value;
+        std::vector<std::string> out;
+        for (const auto &[name, value] : env)
+            out.push_back(name + "=" + value);
+        return out;
     }
-    for (const std::string &name : options.unsetEnv)
-        env.erase(name);
-    for (const auto &[name, value] : options.setEnv)
-        env[name] = value;
-    std::vector<std::string> out;
-    for (const auto &[name, value] : env)
-        out.push_back(name + "=" + value);
-    return out;
-}
 
-std::vector<char *> Pointers(std::vector<std::string> &texts)
-{
-    std::vector<char *> out;
-    for (std::string &text : texts)
-        out.push_back(text.data());
-    out.push_back(nullptr);
-    return out;
-}
+    std::vector<char *> Pointers(std::vector<std::string> &texts)
+    {
+        std::vector<char *> out;
+        for (std::string &text : texts)
+            out.push_back(text.data());
+        out.push_back(nullptr);
+        return out;
+    }
 
 } // namespace
 
 ProgramResult RunProgram(const std::filesystem::path &program, const std::vector<std::string> &arguments,
-                         const RunOptions &options)
+    const RunOptions &options)
 {
     // Output goes to files rather than pipes: nothing can block however much the program writes.
     TempFolder capture("zzrun");
@@ -63,14 +63,15 @@ ProgramResult RunProgram(const std::filesystem::path &program, const std::vector
     if (!options.workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
 
-    std::vector<std::string> argv{program.string()};
+    std::vector<std::string> argv { program.string() };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp = Environment(options);
     std::vector<char *> argvPointers = Pointers(argv);
     std::vector<char *> envPointers = Pointers(envp);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
+    const int spawned
+        = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(spawned));

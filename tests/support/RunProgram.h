@@ -9,20 +9,20 @@ namespace zztest {
 
 struct ProgramResult {
     int exitCode = -1; // the exit status; 128 + signal for a program that was killed
-    std::string out;   // standard output
-    std::string err;   // standard error
+    std::string out; // standard output
+    std::string err; // standard error
 };
 
 struct RunOptions {
-    std::filesystem::path workingDirectory;    // empty: the test's own
+    std::filesystem::path workingDirectory; // empty: the test's own
     std::map<std::string, std::string> setEnv; // added to (or replacing in) the test's environment
-    std::vector<std::string> unsetEnv;         // removed from it
-    std::string input;                         // standard input
+    std::vector<std::string> unsetEnv; // removed from it
+    std::string input; // standard input
 };
 
 // Runs a program to its end, without a shell, and captures its exit code and output.
 ProgramResult RunProgram(const std::filesystem::path &program, const std::vector<std::string> &arguments,
-                         const RunOptions &options = {});
+    const RunOptions &options = {});
 
 // The kinloomdb tool of this build.
 std::filesystem::path KinloomDbTool();

@@ -10,7 +10,8 @@ StagedProgramFolder::StagedProgramFolder()
 {
 }
 
-std::filesystem::path StagedProgramFolder::CopyIn(const std::filesystem::path &source, const std::string &name)
+std::filesystem::path StagedProgramFolder::CopyIn(
+    const std::filesystem::path &source, const std::string &name)
 {
     const std::filesystem::path target = Folder() / (name.empty() ? source.filename().string() : name);
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
@@ -28,11 +29,15 @@ void StagedProgramFolder::WriteRegistry(const std::string &dllPath)
             escaped += '\\';
         escaped += c;
     }
-    WriteRegistryText("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n\"DLLPATH\"=\""
-                      + escaped + "\"\r\n");
+    WriteRegistryText(
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n\"DLLPATH\"=\"" + escaped
+        + "\"\r\n");
 }
 
-void StagedProgramFolder::WriteRegistryText(const std::string &text) { WriteFile(Folder() / "registry.reg", text); }
+void StagedProgramFolder::WriteRegistryText(const std::string &text)
+{
+    WriteFile(Folder() / "registry.reg", text);
+}
 
 void StagedProgramFolder::WriteSettings(const std::string &text) { WriteFile(Folder() / "vkl.INI", text); }
 
@@ -41,7 +46,7 @@ std::string StagedProgramFolder::ReadSettings() const { return ReadFile(Folder()
 bool StagedProgramFolder::WriteSampleDatabase(const std::string &date, const std::string &dbPath)
 {
     const ProgramResult result
-        = RunProgram(KinloomDbTool(), {"sample", "--date", date, (Folder() / dbPath).string()});
+        = RunProgram(KinloomDbTool(), { "sample", "--date", date, (Folder() / dbPath).string() });
     return result.exitCode == 0;
 }
 
@@ -49,13 +54,13 @@ bool StagedProgramFolder::WriteDatabase(const std::string &json, const std::stri
 {
     TempFolder scratch("zzdesc");
     WriteFile(scratch / "db.json", json);
-    const ProgramResult result
-        = RunProgram(KinloomDbTool(), {"write", (scratch / "db.json").string(), (Folder() / dbPath).string()});
+    const ProgramResult result = RunProgram(
+        KinloomDbTool(), { "write", (scratch / "db.json").string(), (Folder() / dbPath).string() });
     return result.exitCode == 0;
 }
 
-ProgramResult StagedProgramFolder::Run(const std::string &program, const std::vector<std::string> &arguments,
-                                       RunOptions options) const
+ProgramResult StagedProgramFolder::Run(
+    const std::string &program, const std::vector<std::string> &arguments, RunOptions options) const
 {
     if (options.workingDirectory.empty())
         options.workingDirectory = Folder();

@@ -41,7 +41,7 @@ public:
     // Runs a program of the folder (a name in it) or any path, in the folder unless the options
     // name another working directory.
     ProgramResult Run(const std::string &program, const std::vector<std::string> &arguments = {},
-                      RunOptions options = {}) const;
+        RunOptions options = {}) const;
 
     // The error log of a run whose working directory was `cwd` (the folder by default).
     std::string ReadLog(const std::filesystem::path &cwd = {}) const;

@@ -50,11 +50,11 @@ bool ParseCount(const std::string &text, long long low, long long high, long lon
 std::chrono::year_month_day Today()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&now, &local);
-    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
-                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+    return std::chrono::year_month_day { std::chrono::year { local.tm_year + 1900 },
+        std::chrono::month { static_cast<unsigned>(local.tm_mon + 1) },
+        std::chrono::day { static_cast<unsigned>(local.tm_mday) } };
 }
 
 int Write(const nlohmann::json &description, const std::string &folder)
@@ -121,7 +121,8 @@ int CommandSample(const std::vector<std::string> &args)
             const std::string &text = args[++i];
             if (std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3)
                 return Usage("--date takes YYYY-MM-DD");
-            day = std::chrono::year_month_day{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+            day = std::chrono::year_month_day { std::chrono::year { y }, std::chrono::month { m },
+                std::chrono::day { d } };
             if (!day.ok() || y < 100 || y > 9899)
                 return Usage("no such date: " + text);
         } else if (folder.empty() && !args[i].starts_with("--")) {
