@@ -293,13 +293,21 @@ typedef struct {
 
 /* ---- Functions -------------------------------------------------------------------------- */
 
-/* Starts the engine. iVer must be DBI_INTERFACE_VERSION; pEnv must be null. */
+/* Starts the engine. iVer must be DBI_INTERFACE_VERSION (else DBIERR_INVALIDVERSION); pEnv must
+   be null (else DBIERR_INVALIDPARAM). A second call while the engine runs succeeds and keeps
+   everything open. Every function below that takes a handle answers DBIERR_NOTINITIALIZED
+   before DbiInitFn and after DbiExit; the date functions, DbiNativeToAnsi and DbiErrorText
+   work at any time. */
 DBIAPI DBIResult DbiInitFn(uint16_t iVer, const void *pEnv);
 
-/* Shuts the engine down, closing every database, cursor and filter still open. */
+/* Shuts the engine down, closing every database, cursor and filter still open; their handles
+   stay invalid when the engine is started again. The tables are read afresh by the next
+   session. DBIERR_NOTINITIALIZED when the engine is not running. */
 DBIAPI DBIResult DbiExit(void);
 
-/* Opens the standard database (pszDbName empty or null; no type, no password, no options). */
+/* Opens the standard database (pszDbName empty or null, else DBIERR_UNKNOWNDB; type null, empty
+   or "STANDARD", else DBIERR_UNSUPPORTED). Mode, share mode, password and options are accepted
+   and ignored. Until DbiSetDirectory, tables are found in the process's current directory. */
 DBIAPI DBIResult DbiOpenDatabase(const char *pszDbName, const char *pszDbType, DBIOpenMode eOpenMode,
                                  DBIShareMode eShareMode, const char *pszPassword, uint16_t iOptFlds,
                                  const void *pOptFldDesc, const void *pOptParams, hDBIDb *phDb);
@@ -307,24 +315,36 @@ DBIAPI DBIResult DbiOpenDatabase(const char *pszDbName, const char *pszDbType, D
 /* Closes the database and every cursor opened on it; *phDb becomes null. */
 DBIAPI DBIResult DbiCloseDatabase(hDBIDb *phDb);
 
-/* Sets the folder in which tables are found. It must be an existing, readable folder. */
+/* Sets the folder in which tables are found. It must be an existing, readable folder, else
+   DBIERR_DIRNOTFOUND (an empty text too); the database keeps its previous folder. */
 DBIAPI DBIResult DbiSetDirectory(hDBIDb hDb, const char *pszDir);
 
 /* Sets the private folder. Accepted as given; nothing is created or written there. */
 DBIAPI DBIResult DbiSetPrivateDir(const char *pszDir);
 
-/* Opens a table by file name in the database folder. The table is always opened read-only,
-   whatever mode is asked. The cursor starts in primary order (or physical order for an
-   unkeyed table), before the first record. */
+/* Opens a table by file name in the database folder (an absolute path is taken as it is). The
+   table is always opened read-only, whatever mode is asked; share and translation modes are
+   accepted and ignored (text always arrives in the table's code page, see DbiNativeToAnsi).
+   Driver null, empty or "PARADOX", else DBIERR_UNSUPPORTED. The cursor starts in primary order
+   (the table's own key, or a primary index added with DbiAddIndex; physical order for a table
+   without either), before the first record; a non-empty pszIndexName or a non-zero iIndexId
+   switches it as DbiSwitchToIndex does. DBIERR_NOSUCHTABLE for a missing file,
+   DBIERR_OPENFAILED for one that cannot be read, DBIERR_CORRUPTTABLE, DBIERR_ENCRYPTED or
+   DBIERR_NOMEMORY for a table the reader refuses. A table is read once per session and shared
+   by all its cursors; a file changed on disk is read again by the next DbiOpenTable, while
+   cursors already open keep the version they were opened on. */
 DBIAPI DBIResult DbiOpenTable(hDBIDb hDb, const char *pszTableName, const char *pszDriverType,
                               const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId,
                               DBIOpenMode eOpenMode, DBIShareMode eShareMode, XLTMode exltMode,
                               DBIBool bUniDirectional, const void *pOptParams, hDBICur *phCursor);
 
-/* A new cursor on the same table with its own position and filters, in the source's order. */
+/* A new cursor on the same table, in the source's order and at the source's position, with
+   no filters. From then on it moves, switches order and filters independently of the source,
+   and outlives it. The rows are shared, not copied: a clone costs the same for any table. */
 DBIAPI DBIResult DbiCloneCursor(hDBICur hSrcCur, DBIBool bReadOnly, DBIBool bUniDirectional, hDBICur *phNewCur);
 
-/* Closes a cursor and drops its filters; *phCursor becomes null. */
+/* Closes a cursor and drops its filters; *phCursor becomes null. Closing a cursor never closes
+   its clones. */
 DBIAPI DBIResult DbiCloseCursor(hDBICur *phCursor);
 
 DBIAPI DBIResult DbiGetCursorProps(hDBICur hCursor, CURProps *pCurProps);
@@ -336,43 +356,70 @@ DBIAPI DBIResult DbiGetFieldDescs(hDBICur hCursor, FLDDesc *pFldDescs);
    DBIERR_NOSUCHINDEX. bProdTagOnly is accepted and ignored. */
 DBIAPI DBIResult DbiGetIndexForField(hDBICur hCursor, uint16_t iFld, DBIBool bProdTagOnly, IDXDesc *pIdxDesc);
 
-/* Creates an index as described (primary or secondary, case-insensitive or not) and records it
-   in the catalog beside the table. pszTableName empty: the cursor's table. */
+/* Creates an index as described and records it in the catalog beside the table (see "Index
+   catalog"). hDb must be valid and the cursor, when given, one of its cursors; without a
+   cursor, pszTableName names the table in the database folder. The cursor keeps its order.
+   Used from the descriptor: szName, bPrimary, bUnique (recorded, not enforced), bDescending,
+   bMaintained (0: recorded as not maintained until DbiRegenIndex), bCaseInsensitive,
+   iFldsInKey and aiKeyFld. On success iIndexId (and szName for a secondary index given none,
+   which is named after its first field) are filled in.
+   A primary index is made of the leading fields in order and has no name; a secondary index
+   name is 1..31 characters without control characters, unique regardless of case.
+   DBIERR_INDEXEXISTS: the name is taken, or the table already has a primary index.
+   DBIERR_INVALIDFIELD: a field number outside the table. DBIERR_INVALIDPARAM: no fields, more
+   than DBIMAXKEYFLDS, a field twice, a blob field, a bad name, a primary index on other fields.
+   DBIERR_UNSUPPORTED: expression or subset indexes. */
 DBIAPI DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
                              IDXDesc *pIdxDesc, const char *pszKeyviolName);
 
-/* Brings an index up to date (by name, or by number when the name is empty) and marks it maintained. */
+/* Brings an index up to date (by name, or by number when the name is empty) and marks it
+   maintained; DBIERR_NOSUCHINDEX when there is none. The table's own primary index is always
+   current. Table resolution as in DbiAddIndex. */
 DBIAPI DBIResult DbiRegenIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
                                const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId);
 
-/* Switches the cursor to an index by name, or by number when the name is empty (0 = primary).
-   The cursor is positioned before the first record unless bCurrRec keeps the current one. */
+/* Switches the cursor to an index by name (regardless of case), or by number when the name is
+   empty (0 = primary; for a table without a primary index, 0 = physical order);
+   DBIERR_NOSUCHINDEX when there is none. The cursor is positioned before the first record
+   unless bCurrRec keeps the current one (the next read gives the record after it in the new
+   order). The handle does not change. */
 DBIAPI DBIResult DbiSwitchToIndex(hDBICur *phCursor, const char *pszIndexName, const char *pszTagName,
                                   uint16_t iIndexId, DBIBool bCurrRec);
 
 DBIAPI DBIResult DbiSetToBegin(hDBICur hCursor);
 
 /* Reads the next record of the current order that passes the active filters into pRecBuff
-   (CURProps.iRecBufSize bytes). DBIERR_EOF after the last one. pRecProps may be null. */
+   (CURProps.iRecBufSize bytes: the table's raw record). DBIERR_EOF after the last one, and
+   again on every further call. pRecBuff null moves without copying; pRecProps may be null.
+   The lock type is ignored (nothing is ever locked). */
 DBIAPI DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps);
 
 /* Blanks a record buffer (every field blank). */
 DBIAPI DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff);
 
-/* Stores a value, in the form DbiGetField delivers it, into field iField of a record buffer. */
+/* Stores a value, in the form DbiGetField delivers it, into field iField of a record buffer
+   (text is taken up to its terminator or the field's width, in the table's code page). pSrc
+   null blanks the field. Only the caller's buffer is written. */
 DBIAPI DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, const void *pSrc);
 
 /* Positions the cursor so that the next DbiGetNextRecord reads the first record whose key (in the
-   current index) equals the key built in pBuff with DbiPutField (bDirectKey false). iFields 0 means
-   all key fields; iLen 0 means full length. DBIERR_RECNOTFOUND when no record has that key. */
+   current index) equals the key built in pBuff with DbiPutField (bDirectKey false; a direct key is
+   DBIERR_UNSUPPORTED). iFields 0 means all key fields, else the first iFields of them; iLen 0 means
+   full length, else the first iLen characters of a text last field. Active filters apply: the
+   first equal record that passes them is found. DBIERR_RECNOTFOUND when there is none, and the
+   position stays as it was. keySEARCHGT / keySEARCHGEQ position before the first record above /
+   not below the key. DBIERR_NOCURRINDEX in physical order. A binary search: O(log n). */
 DBIAPI DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,
                              uint16_t iLen, const void *pBuff);
 
 /* Copies field iField of a record buffer into pDest (FLDDesc.iLen bytes) and says whether it is
-   blank (all its bytes zero in the file). A blank field delivers zeros. */
+   blank (all its bytes zero in the file). A blank field delivers zeros. Numbers arrive native
+   (little-endian); text up to its first zero, the rest of the iLen bytes zero. pDest null only
+   sets *pbBlank; pbBlank may be null. */
 DBIAPI DBIResult DbiGetField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank);
 
-/* The language driver of the cursor's table (its code page). */
+/* The language driver of the cursor's table (its code page). The handle names a code page, not
+   the cursor: it stays usable after the cursor is closed and after DbiExit. */
 DBIAPI DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj);
 
 /* Converts iLen bytes from the driver's code page to Windows-1252, one byte for one byte (so the
@@ -385,11 +432,17 @@ DBIAPI DBIResult DbiNativeToAnsi(pDBILdObj pLdObj, char *pAnsiStr, const char *p
 DBIAPI DBIResult DbiDateDecode(DBIDATE dateD, uint16_t *piMon, uint16_t *piDay, int16_t *piYear);
 DBIAPI DBIResult DbiDateEncode(uint16_t iMon, uint16_t iDay, int16_t iYear, DBIDATE *pdateD);
 
-/* Adds a filter (see the filter expression block above). pfFilter must be null (no callbacks). */
+/* Adds a filter (see the filter expression block above), not yet active. pfFilter must be null
+   (no callbacks: DBIERR_UNSUPPORTED). Client data, priority and bCanAbort are ignored. Text
+   constants are Windows-1252, as DbiNativeToAnsi delivers text; the field's text is converted
+   the same way before it is compared. A blank number, date or logical field equals no constant
+   (it passes only canNE). The block is copied: the caller may free it. Several active filters
+   must all pass. */
 DBIAPI DBIResult DbiAddFilter(hDBICur hCursor, uint32_t iClientData, uint16_t iPriority, DBIBool bCanAbort,
                               const CANExpr *pcanExpr, void *pfFilter, hDBIFilter *phFilter);
 DBIAPI DBIResult DbiActivateFilter(hDBICur hCursor, hDBIFilter hFilter);
-/* hFilter null: every filter of the cursor. */
+/* hFilter null: every filter of the cursor (DbiActivateFilter too). A filter handle of another
+   cursor is DBIERR_INVALIDHNDL. */
 DBIAPI DBIResult DbiDeactivateFilter(hDBICur hCursor, hDBIFilter hFilter);
 DBIAPI DBIResult DbiDropFilter(hDBICur hCursor, hDBIFilter hFilter);
 
