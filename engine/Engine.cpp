@@ -200,8 +200,9 @@ DBIResult Engine::AcquireTable(const Database &database, const std::string &name
     if (!S_ISREG(st.st_mode))
         return DBIERR_OPENFAILED;
     const FileStamp stamp = StampOf(st);
+    // One entry per path as opened; its catalog is the file beside that path.
     auto it = std::find_if(m_tables.begin(), m_tables.end(),
-                           [&](const std::shared_ptr<TableEntry> &t) { return t->Stamp().SameFile(stamp); });
+                           [&](const std::shared_ptr<TableEntry> &t) { return t->Path() == path; });
     if (it != m_tables.end() && (*it)->Stamp().SameVersion(stamp)) {
         out = *it;
         return DBIERR_NONE;

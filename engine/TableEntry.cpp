@@ -208,6 +208,31 @@ DBIResult TableEntry::Regenerate(uint16_t id)
 
 void TableEntry::SaveCatalog()
 {
+    // Another program instance (or this table under another path spelling) may have added
+    // indexes since the catalog was read: keep them rather than write over them.
+    std::vector<IndexDef> onDisk;
+    if (IndexCatalog::Read(IndexCatalog::PathFor(m_path), m_fields.size(), onDisk)) {
+        for (IndexDef &def : onDisk) {
+            if (def.primary ? Primary() != nullptr : FindByName(def.name) != nullptr)
+                continue;
+            if (m_indexes.size() >= kMaxIndexes)
+                break;
+            if (!def.primary && FindById(def.id)) {
+                uint16_t id = 1;
+                while (FindById(id))
+                    ++id;
+                def.id = id;
+            }
+            if (def.primary) {
+                if (m_table->PrimaryKeyFields() > 0)
+                    continue;
+                m_indexes.insert(m_indexes.begin(), std::move(def));
+                m_orderings.clear();
+            } else {
+                m_indexes.push_back(std::move(def));
+            }
+        }
+    }
     const bool ok = IndexCatalog::Write(IndexCatalog::PathFor(m_path), m_indexes);
     for (IndexDef &def : m_indexes)
         def.saved = !def.ownPrimary && (ok || def.saved);

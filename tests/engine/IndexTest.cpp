@@ -296,6 +296,25 @@ TEST(EngineIndexes, DamagedCatalogIsIgnoredAndRebuilt)
     EXPECT_EQ(Dbi().DbiGetIndexForField(s.Open("p.db"), 2, 0, nullptr), DBIERR_NONE);
 }
 
+TEST(EngineIndexes, IndexesAddedElsewhereMeanwhileAreKept)
+{
+    TempDir folder;
+    WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
+    Session s(folder.Path());
+    hDBICur cur = s.Open("p.db");
+    ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+    // Another instance of the program adds an index with the same number while this one runs.
+    WriteFile(folder / "p.db.zzindex", std::string(kTitleCatalog)
+                  + "index id=2 primary=0 unique=0 descending=1 maintained=1 caseinsensitive=0 fields=1 name=Other\n");
+    ASSERT_EQ(AddIndex(s, cur, IndexOn("Mine", { 1 }, false)), DBIERR_NONE);
+    EXPECT_EQ(ReadFile(folder / "p.db.zzindex"),
+              std::string(kTitleCatalog)
+                  + "index id=2 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=0 fields=1 name=Mine\n"
+                    "index id=3 primary=0 unique=0 descending=1 maintained=1 caseinsensitive=0 fields=1 name=Other\n");
+    ASSERT_EQ(Switch(cur, "Other"), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 2, 1 }));
+}
+
 TEST(EngineIndexes, AnIndexNeverGivesRowsOfAnOlderTable)
 {
     TempDir folder;
