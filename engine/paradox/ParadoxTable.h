@@ -1,8 +1,23 @@
 #pragma once
 
-// A read-only, checked reader of Paradox table files (.db). Every value taken from the file is
-// checked before it is used: a damaged, truncated or hostile file gives an error, never a
-// crash, a hang or a huge allocation.
+// A read-only, checked reader of Paradox table files (.db), format levels 3.0 to 7.x, keyed and
+// unkeyed, blocks of 1 to 32 KB. Every value taken from the file is checked before it is used:
+// a damaged, truncated or hostile file gives an error, never a crash, a hang or a huge
+// allocation.
+//
+// What it reads and what it refuses:
+//   - the file is read once, whole (up to kMaxFileSize); the decoded table is immutable and
+//     shared by every cursor that holds the shared_ptr;
+//   - the header, the field table and the field names must lie inside the header, the field
+//     sizes must suit their types and add up to the record size;
+//   - the data block chain is followed from the first block: a block past the whole blocks of
+//     the file, a block visited twice or a block whose records do not fit is BadBlockChain;
+//     a chain that holds more or fewer records than the header counts is RecordCountMismatch
+//     (the table is refused rather than read in part);
+//   - encrypted tables are refused with Encrypted; encryption words that are no known scheme
+//     are BadHeader;
+//   - blob and memo files (.MB) are never opened: a blob field (M B F O G) is delivered as its
+//     bytes in the record (leading text, then the 10-byte pointer into the .MB file).
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +74,7 @@ public:
 
     // The raw bytes of record i (0-based, in the order of the data block chain, which for a
     // keyed table is primary key order): RecordSize() bytes, numbers still in file form.
+    // Precondition: i < RecordCount().
     const uint8_t *Record(uint32_t i) const { return m_bytes.data() + m_records[i]; }
 
 private:
