@@ -4,18 +4,17 @@
 #include <cstdint>
 #include <new>
 
-#include "Engine.h"
-#include "ErrorText.h"
-#include "EngineDate.h"
 #include "CodePage.h"
+#include "Engine.h"
+#include "EngineDate.h"
+#include "ErrorText.h"
 #include "idapi32.h"
 
 using engine::Engine;
 
 namespace {
 
-template <typename Call>
-DBIResult Guard(Call call) noexcept
+template <typename Call> DBIResult Guard(Call call) noexcept
 {
     try {
         return call();
@@ -26,21 +25,11 @@ DBIResult Guard(Call call) noexcept
     }
 }
 
-uintptr_t Value(const void *handle)
-{
-    return reinterpret_cast<uintptr_t>(handle);
-}
+uintptr_t Value(const void *handle) { return reinterpret_cast<uintptr_t>(handle); }
 
-template <typename Handle>
-Handle Make(uintptr_t value)
-{
-    return reinterpret_cast<Handle>(value);
-}
+template <typename Handle> Handle Make(uintptr_t value) { return reinterpret_cast<Handle>(value); }
 
-Engine &E()
-{
-    return Engine::Instance();
-}
+Engine &E() { return Engine::Instance(); }
 
 } // namespace
 
@@ -57,7 +46,7 @@ DBIAPI DBIResult DbiExit(void)
 }
 
 DBIAPI DBIResult DbiOpenDatabase(const char *pszDbName, const char *pszDbType, DBIOpenMode, DBIShareMode,
-                                 const char *, uint16_t, const void *, const void *, hDBIDb *phDb)
+    const char *, uint16_t, const void *, const void *, hDBIDb *phDb)
 {
     return Guard([&] {
         if (!phDb)
@@ -93,14 +82,15 @@ DBIAPI DBIResult DbiSetPrivateDir(const char *pszDir)
 }
 
 DBIAPI DBIResult DbiOpenTable(hDBIDb hDb, const char *pszTableName, const char *pszDriverType,
-                              const char *pszIndexName, const char *, uint16_t iIndexId, DBIOpenMode, DBIShareMode,
-                              XLTMode, DBIBool, const void *, hDBICur *phCursor)
+    const char *pszIndexName, const char *, uint16_t iIndexId, DBIOpenMode, DBIShareMode, XLTMode, DBIBool,
+    const void *, hDBICur *phCursor)
 {
     return Guard([&] {
         if (!phCursor)
             return DBIResult { DBIERR_INVALIDPARAM };
         uintptr_t handle = 0;
-        const DBIResult result = E().OpenTable(Value(hDb), pszTableName, pszDriverType, pszIndexName, iIndexId, handle);
+        const DBIResult result
+            = E().OpenTable(Value(hDb), pszTableName, pszDriverType, pszIndexName, iIndexId, handle);
         if (result == DBIERR_NONE)
             *phCursor = Make<hDBICur>(handle);
         return result;
@@ -147,20 +137,21 @@ DBIAPI DBIResult DbiGetIndexForField(hDBICur hCursor, uint16_t iFld, DBIBool, ID
     return Guard([&] { return E().GetIndexForField(Value(hCursor), iFld, pIdxDesc); });
 }
 
-DBIAPI DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *, IDXDesc *pIdxDesc,
-                             const char *)
+DBIAPI DBIResult DbiAddIndex(
+    hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *, IDXDesc *pIdxDesc, const char *)
 {
     return Guard([&] { return E().AddIndex(Value(hDb), Value(hCursor), pszTableName, pIdxDesc); });
 }
 
 DBIAPI DBIResult DbiRegenIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *,
-                               const char *pszIndexName, const char *, uint16_t iIndexId)
+    const char *pszIndexName, const char *, uint16_t iIndexId)
 {
-    return Guard([&] { return E().RegenIndex(Value(hDb), Value(hCursor), pszTableName, pszIndexName, iIndexId); });
+    return Guard(
+        [&] { return E().RegenIndex(Value(hDb), Value(hCursor), pszTableName, pszIndexName, iIndexId); });
 }
 
-DBIAPI DBIResult DbiSwitchToIndex(hDBICur *phCursor, const char *pszIndexName, const char *, uint16_t iIndexId,
-                                  DBIBool bCurrRec)
+DBIAPI DBIResult DbiSwitchToIndex(
+    hDBICur *phCursor, const char *pszIndexName, const char *, uint16_t iIndexId, DBIBool bCurrRec)
 {
     return Guard([&] {
         if (!phCursor)
@@ -190,13 +181,14 @@ DBIAPI DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, c
 }
 
 DBIAPI DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,
-                             uint16_t iLen, const void *pBuff)
+    uint16_t iLen, const void *pBuff)
 {
     return Guard(
         [&] { return E().SetToKey(Value(hCursor), eSearchCond, bDirectKey != 0, iFields, iLen, pBuff); });
 }
 
-DBIAPI DBIResult DbiGetField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank)
+DBIAPI DBIResult DbiGetField(
+    hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank)
 {
     return Guard([&] { return E().GetField(Value(hCursor), iField, pRecBuff, pDest, pbBlank); });
 }
@@ -214,8 +206,8 @@ DBIAPI DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj)
     });
 }
 
-DBIAPI DBIResult DbiNativeToAnsi(pDBILdObj pLdObj, char *pAnsiStr, const char *pNativeStr, uint32_t iLen,
-                                 DBIBool *pbDataLoss)
+DBIAPI DBIResult DbiNativeToAnsi(
+    pDBILdObj pLdObj, char *pAnsiStr, const char *pNativeStr, uint32_t iLen, DBIBool *pbDataLoss)
 {
     return Guard([&] {
         if (!pAnsiStr || !pNativeStr)
@@ -254,8 +246,8 @@ DBIAPI DBIResult DbiDateEncode(uint16_t iMon, uint16_t iDay, int16_t iYear, DBID
     return DBIERR_NONE;
 }
 
-DBIAPI DBIResult DbiAddFilter(hDBICur hCursor, uint32_t, uint16_t, DBIBool, const CANExpr *pcanExpr, void *pfFilter,
-                              hDBIFilter *phFilter)
+DBIAPI DBIResult DbiAddFilter(hDBICur hCursor, uint32_t, uint16_t, DBIBool, const CANExpr *pcanExpr,
+    void *pfFilter, hDBIFilter *phFilter)
 {
     return Guard([&] {
         if (!phFilter)
@@ -283,9 +275,6 @@ DBIAPI DBIResult DbiDropFilter(hDBICur hCursor, hDBIFilter hFilter)
     return Guard([&] { return E().DropFilter(Value(hCursor), Value(hFilter)); });
 }
 
-DBIAPI const char *DbiErrorText(DBIResult result)
-{
-    return engine::ErrorText(result);
-}
+DBIAPI const char *DbiErrorText(DBIResult result) { return engine::ErrorText(result); }
 
 } // extern "C"

@@ -11,17 +11,14 @@ namespace engine {
 
 namespace {
 
-std::mutex g_pagesMutex;
-std::map<uint16_t, std::unique_ptr<CodePage>> &Pages()
-{
-    static std::map<uint16_t, std::unique_ptr<CodePage>> pages;
-    return pages;
-}
+    std::mutex g_pagesMutex;
+    std::map<uint16_t, std::unique_ptr<CodePage>> &Pages()
+    {
+        static std::map<uint16_t, std::unique_ptr<CodePage>> pages;
+        return pages;
+    }
 
-uint16_t Normalise(uint16_t number)
-{
-    return number == 0 ? 437 : number;
-}
+    uint16_t Normalise(uint16_t number) { return number == 0 ? 437 : number; }
 
 } // namespace
 

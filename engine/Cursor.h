@@ -15,11 +15,11 @@ namespace engine {
 struct Cursor {
     uintptr_t database = 0;
     std::shared_ptr<TableEntry> table;
-    std::string name;                         // the table name as opened
-    int32_t indexId = -1;                     // -1: record order
+    std::string name; // the table name as opened
+    int32_t indexId = -1; // -1: record order
     std::shared_ptr<const Ordering> ordering; // null: record order
-    int64_t position = -1;                    // -1: before the first record; Count(): after the last
-    std::vector<uintptr_t> filters;           // in the order they were added
+    int64_t position = -1; // -1: before the first record; Count(): after the last
+    std::vector<uintptr_t> filters; // in the order they were added
 
     uint32_t Count() const { return ordering ? ordering->count : table->Table().RecordCount(); }
     uint32_t RecordAt(uint32_t pos) const { return ordering ? ordering->VisitRecord(pos) : pos; }

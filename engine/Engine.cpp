@@ -15,66 +15,61 @@ namespace engine {
 
 namespace {
 
-constexpr uint8_t kDatabaseKind = 0xDB;
-constexpr uint8_t kCursorKind = 0xC5;
-constexpr uint8_t kFilterKind = 0xF1;
-constexpr uint64_t kLdKind = 0x1D;
+    constexpr uint8_t kDatabaseKind = 0xDB;
+    constexpr uint8_t kCursorKind = 0xC5;
+    constexpr uint8_t kFilterKind = 0xF1;
+    constexpr uint64_t kLdKind = 0x1D;
 
-bool IsEmpty(const char *text)
-{
-    return !text || !*text;
-}
+    bool IsEmpty(const char *text) { return !text || !*text; }
 
-// Copies a text into a fixed, zero-terminated field, cutting it to fit.
-template <std::size_t N>
-void CopyText(char (&dest)[N], const std::string &text)
-{
-    const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(dest, text.data(), n);
-    dest[n] = 0;
-}
-
-// A name from a fixed caller field: false when it has no terminator inside the field.
-template <std::size_t N>
-bool TakeText(const char (&field)[N], std::string &out)
-{
-    const void *zero = std::memchr(field, 0, N);
-    if (!zero)
-        return false;
-    out.assign(field, static_cast<std::size_t>(static_cast<const char *>(zero) - field));
-    return true;
-}
-
-void FillIndexDesc(const IndexDef &def, const std::vector<FieldInfo> &fields, IDXDesc &desc)
-{
-    std::memset(&desc, 0, sizeof desc);
-    CopyText(desc.szName, def.name);
-    desc.iIndexId = def.id;
-    desc.bPrimary = def.primary;
-    desc.bUnique = def.unique;
-    desc.bDescending = def.descending;
-    desc.bMaintained = def.maintained;
-    desc.bOutofDate = !def.maintained;
-    desc.bCaseInsensitive = def.caseInsensitive;
-    desc.iFldsInKey = static_cast<uint16_t>(def.fields.size());
-    uint32_t keyLen = 0;
-    for (std::size_t i = 0; i < def.fields.size(); ++i) {
-        desc.aiKeyFld[i] = def.fields[i];
-        desc.abDescending[i] = def.descending;
-        keyLen += fields[def.fields[i] - 1u].size;
+    // Copies a text into a fixed, zero-terminated field, cutting it to fit.
+    template <std::size_t N> void CopyText(char (&dest)[N], const std::string &text)
+    {
+        const std::size_t n = std::min(text.size(), N - 1);
+        std::memcpy(dest, text.data(), n);
+        dest[n] = 0;
     }
-    desc.iKeyLen = static_cast<uint16_t>(std::min<uint32_t>(keyLen, 0xFFFF));
-}
 
-FileStamp StampOf(const struct stat &st)
-{
-    FileStamp stamp;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return stamp;
-}
+    // A name from a fixed caller field: false when it has no terminator inside the field.
+    template <std::size_t N> bool TakeText(const char (&field)[N], std::string &out)
+    {
+        const void *zero = std::memchr(field, 0, N);
+        if (!zero)
+            return false;
+        out.assign(field, static_cast<std::size_t>(static_cast<const char *>(zero) - field));
+        return true;
+    }
+
+    void FillIndexDesc(const IndexDef &def, const std::vector<FieldInfo> &fields, IDXDesc &desc)
+    {
+        std::memset(&desc, 0, sizeof desc);
+        CopyText(desc.szName, def.name);
+        desc.iIndexId = def.id;
+        desc.bPrimary = def.primary;
+        desc.bUnique = def.unique;
+        desc.bDescending = def.descending;
+        desc.bMaintained = def.maintained;
+        desc.bOutofDate = !def.maintained;
+        desc.bCaseInsensitive = def.caseInsensitive;
+        desc.iFldsInKey = static_cast<uint16_t>(def.fields.size());
+        uint32_t keyLen = 0;
+        for (std::size_t i = 0; i < def.fields.size(); ++i) {
+            desc.aiKeyFld[i] = def.fields[i];
+            desc.abDescending[i] = def.descending;
+            keyLen += fields[def.fields[i] - 1u].size;
+        }
+        desc.iKeyLen = static_cast<uint16_t>(std::min<uint32_t>(keyLen, 0xFFFF));
+    }
+
+    FileStamp StampOf(const struct stat &st)
+    {
+        FileStamp stamp;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        return stamp;
+    }
 
 } // namespace
 
@@ -91,10 +86,7 @@ Engine &Engine::Instance()
     return engine;
 }
 
-uintptr_t Engine::LdHandle(uint16_t codePage)
-{
-    return (kLdKind << 56) | codePage;
-}
+uintptr_t Engine::LdHandle(uint16_t codePage) { return (kLdKind << 56) | codePage; }
 
 const CodePage *Engine::FindLd(uintptr_t handle)
 {
@@ -185,7 +177,8 @@ DBIResult Engine::SetPrivateDir(const char *directory)
 
 // ---- Tables and cursors -------------------------------------------------------------------------
 
-DBIResult Engine::AcquireTable(const Database &database, const std::string &name, std::shared_ptr<TableEntry> &out)
+DBIResult Engine::AcquireTable(
+    const Database &database, const std::string &name, std::shared_ptr<TableEntry> &out)
 {
     std::string path = name;
     if (!database.directory.empty() && name[0] != '/') {
@@ -202,7 +195,7 @@ DBIResult Engine::AcquireTable(const Database &database, const std::string &name
     const FileStamp stamp = StampOf(st);
     // One entry per path as opened; its catalog is the file beside that path.
     auto it = std::find_if(m_tables.begin(), m_tables.end(),
-                           [&](const std::shared_ptr<TableEntry> &t) { return t->Path() == path; });
+        [&](const std::shared_ptr<TableEntry> &t) { return t->Path() == path; });
     if (it != m_tables.end() && (*it)->Stamp().SameVersion(stamp)) {
         out = *it;
         return DBIERR_NONE;
@@ -222,7 +215,7 @@ DBIResult Engine::AcquireTable(const Database &database, const std::string &name
 }
 
 DBIResult Engine::OpenTable(uintptr_t database, const char *name, const char *driver, const char *indexName,
-                            uint16_t indexId, uintptr_t &out)
+    uint16_t indexId, uintptr_t &out)
 {
     if (!m_initialized)
         return DBIERR_NOTINITIALIZED;
@@ -249,7 +242,8 @@ DBIResult Engine::OpenTable(uintptr_t database, const char *name, const char *dr
     if (!handle)
         return DBIERR_NOMEMORY;
     if (!IsEmpty(indexName) || indexId != 0) {
-        if (const DBIResult result = SwitchToIndex(handle, indexName, indexId, false); result != DBIERR_NONE) {
+        if (const DBIResult result = SwitchToIndex(handle, indexName, indexId, false);
+            result != DBIERR_NONE) {
             CloseCursorNow(handle);
             return result;
         }
@@ -368,8 +362,8 @@ DBIResult Engine::GetIndexForField(uintptr_t handle, uint16_t field, IDXDesc *de
     return DBIERR_NONE;
 }
 
-DBIResult Engine::ResolveTable(uintptr_t database, uintptr_t cursorHandle, const char *tableName,
-                               std::shared_ptr<TableEntry> &out)
+DBIResult Engine::ResolveTable(
+    uintptr_t database, uintptr_t cursorHandle, const char *tableName, std::shared_ptr<TableEntry> &out)
 {
     if (!m_initialized)
         return DBIERR_NOTINITIALIZED;
@@ -415,8 +409,8 @@ DBIResult Engine::AddIndex(uintptr_t database, uintptr_t cursor, const char *tab
     return DBIERR_NONE;
 }
 
-DBIResult Engine::RegenIndex(uintptr_t database, uintptr_t cursor, const char *tableName, const char *indexName,
-                             uint16_t indexId)
+DBIResult Engine::RegenIndex(
+    uintptr_t database, uintptr_t cursor, const char *tableName, const char *indexName, uint16_t indexId)
 {
     std::shared_ptr<TableEntry> entry;
     if (const DBIResult result = ResolveTable(database, cursor, tableName, entry); result != DBIERR_NONE)
@@ -552,7 +546,7 @@ DBIResult Engine::PutField(uintptr_t handle, uint16_t field, void *record, const
 }
 
 DBIResult Engine::SetToKey(uintptr_t handle, DBISearchCond condition, bool directKey, uint16_t keyFields,
-                           uint16_t length, const void *key)
+    uint16_t length, const void *key)
 {
     Cursor *cursor = nullptr;
     if (const DBIResult result = FindCursor(handle, cursor); result != DBIERR_NONE)
@@ -600,7 +594,8 @@ DBIResult Engine::SetToKey(uintptr_t handle, DBISearchCond condition, bool direc
         return DBIERR_RECNOTFOUND; // the position stays where it was
     }
     const uint32_t k = bound(condition == keySEARCHGT);
-    cursor->position = (k < ordering.count ? static_cast<int64_t>(ordering.SearchPosition(k)) : ordering.count) - 1;
+    cursor->position
+        = (k < ordering.count ? static_cast<int64_t>(ordering.SearchPosition(k)) : ordering.count) - 1;
     return DBIERR_NONE;
 }
 
@@ -654,8 +649,8 @@ DBIResult Engine::AddFilter(uintptr_t handle, const CANExpr *expression, void *c
     const std::size_t available = std::max<std::size_t>(header.iTotalSize, sizeof header);
     auto filter = std::make_unique<Filter>();
     filter->cursor = handle;
-    if (const DBIResult result = FilterExpression::Compile(reinterpret_cast<const uint8_t *>(expression), available,
-                                                           cursor->table->Fields(), filter->expression);
+    if (const DBIResult result = FilterExpression::Compile(reinterpret_cast<const uint8_t *>(expression),
+            available, cursor->table->Fields(), filter->expression);
         result != DBIERR_NONE)
         return result;
     const uintptr_t filterHandle = m_filters.Add(std::move(filter));
@@ -699,8 +694,8 @@ DBIResult Engine::DropFilter(uintptr_t handle, uintptr_t filterHandle)
     if (!filter || filter->cursor != handle)
         return DBIERR_INVALIDHNDL;
     m_filters.Remove(filterHandle);
-    cursor->filters.erase(std::remove(cursor->filters.begin(), cursor->filters.end(), filterHandle),
-                          cursor->filters.end());
+    cursor->filters.erase(
+        std::remove(cursor->filters.begin(), cursor->filters.end(), filterHandle), cursor->filters.end());
     return DBIERR_NONE;
 }
 

@@ -29,22 +29,22 @@ public:
     DBIResult SetDirectory(uintptr_t database, const char *directory);
     DBIResult SetPrivateDir(const char *directory);
     DBIResult OpenTable(uintptr_t database, const char *name, const char *driver, const char *indexName,
-                        uint16_t indexId, uintptr_t &out);
+        uint16_t indexId, uintptr_t &out);
     DBIResult CloneCursor(uintptr_t source, uintptr_t &out);
     DBIResult CloseCursor(uintptr_t handle);
     DBIResult GetCursorProps(uintptr_t cursor, CURProps *props);
     DBIResult GetFieldDescs(uintptr_t cursor, FLDDesc *descs);
     DBIResult GetIndexForField(uintptr_t cursor, uint16_t field, IDXDesc *desc);
     DBIResult AddIndex(uintptr_t database, uintptr_t cursor, const char *tableName, IDXDesc *desc);
-    DBIResult RegenIndex(uintptr_t database, uintptr_t cursor, const char *tableName, const char *indexName,
-                         uint16_t indexId);
+    DBIResult RegenIndex(
+        uintptr_t database, uintptr_t cursor, const char *tableName, const char *indexName, uint16_t indexId);
     DBIResult SwitchToIndex(uintptr_t cursor, const char *indexName, uint16_t indexId, bool keepRecord);
     DBIResult SetToBegin(uintptr_t cursor);
     DBIResult GetNextRecord(uintptr_t cursor, void *record, RECProps *props);
     DBIResult InitRecord(uintptr_t cursor, void *record);
     DBIResult PutField(uintptr_t cursor, uint16_t field, void *record, const void *source);
-    DBIResult SetToKey(uintptr_t cursor, DBISearchCond condition, bool directKey, uint16_t fields, uint16_t length,
-                       const void *key);
+    DBIResult SetToKey(uintptr_t cursor, DBISearchCond condition, bool directKey, uint16_t fields,
+        uint16_t length, const void *key);
     DBIResult GetField(uintptr_t cursor, uint16_t field, const void *record, void *dest, DBIBool *blank);
     DBIResult GetLdObj(uintptr_t cursor, uintptr_t &out);
     DBIResult AddFilter(uintptr_t cursor, const CANExpr *expression, void *callback, uintptr_t &out);
@@ -59,9 +59,10 @@ private:
     Engine();
 
     DBIResult FindCursor(uintptr_t handle, Cursor *&out) const;
-    DBIResult AcquireTable(const Database &database, const std::string &name, std::shared_ptr<TableEntry> &out);
-    DBIResult ResolveTable(uintptr_t database, uintptr_t cursor, const char *tableName,
-                           std::shared_ptr<TableEntry> &out);
+    DBIResult AcquireTable(
+        const Database &database, const std::string &name, std::shared_ptr<TableEntry> &out);
+    DBIResult ResolveTable(
+        uintptr_t database, uintptr_t cursor, const char *tableName, std::shared_ptr<TableEntry> &out);
     bool Passes(const Cursor &cursor, const uint8_t *record) const;
     void CloseCursorNow(uintptr_t handle);
 

@@ -4,16 +4,13 @@ namespace engine {
 
 namespace {
 
-bool IsLeap(int32_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+    bool IsLeap(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-uint32_t DaysInMonth(int32_t year, uint32_t month)
-{
-    static constexpr uint8_t kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
+    uint32_t DaysInMonth(int32_t year, uint32_t month)
+    {
+        static constexpr uint8_t kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+    }
 
 } // namespace
 

@@ -8,62 +8,54 @@ namespace engine {
 
 namespace {
 
-struct TypeMap {
-    char letter;
-    uint16_t logicalType;
-    uint16_t subType;
-    uint16_t fixedSize; // 0: any size above 0
-};
+    struct TypeMap {
+        char letter;
+        uint16_t logicalType;
+        uint16_t subType;
+        uint16_t fixedSize; // 0: any size above 0
+    };
 
-constexpr TypeMap kTypes[] = {
-    { 'A', fldZSTRING, fldstNONE, 0 },
-    { 'D', fldDATE, fldstNONE, 4 },
-    { 'S', fldINT16, fldstNONE, 2 },
-    { 'I', fldINT32, fldstNONE, 4 },
-    { '+', fldAUTOINC, fldstNONE, 4 },
-    { 'N', fldFLOAT, fldstNONE, 8 },
-    { '$', fldFLOAT, fldstMONEY, 8 },
-    { '@', fldTIMESTAMP, fldstNONE, 8 },
-    { 'T', fldTIME, fldstNONE, 4 },
-    { 'L', fldBOOL, fldstNONE, 1 },
-    { '#', fldBCD, fldstNONE, 0 },
-    { 'Y', fldBYTES, fldstNONE, 0 },
-    { 'M', fldBLOB, fldstMEMO, 0 },
-    { 'B', fldBLOB, fldstBINARY, 0 },
-    { 'F', fldBLOB, fldstFMTMEMO, 0 },
-    { 'O', fldBLOB, fldstOLEOBJ, 0 },
-    { 'G', fldBLOB, fldstGRAPHIC, 0 },
-};
+    constexpr TypeMap kTypes[] = {
+        { 'A', fldZSTRING, fldstNONE, 0 },
+        { 'D', fldDATE, fldstNONE, 4 },
+        { 'S', fldINT16, fldstNONE, 2 },
+        { 'I', fldINT32, fldstNONE, 4 },
+        { '+', fldAUTOINC, fldstNONE, 4 },
+        { 'N', fldFLOAT, fldstNONE, 8 },
+        { '$', fldFLOAT, fldstMONEY, 8 },
+        { '@', fldTIMESTAMP, fldstNONE, 8 },
+        { 'T', fldTIME, fldstNONE, 4 },
+        { 'L', fldBOOL, fldstNONE, 1 },
+        { '#', fldBCD, fldstNONE, 0 },
+        { 'Y', fldBYTES, fldstNONE, 0 },
+        { 'M', fldBLOB, fldstMEMO, 0 },
+        { 'B', fldBLOB, fldstBINARY, 0 },
+        { 'F', fldBLOB, fldstFMTMEMO, 0 },
+        { 'O', fldBLOB, fldstOLEOBJ, 0 },
+        { 'G', fldBLOB, fldstGRAPHIC, 0 },
+    };
 
-const TypeMap *Lookup(char letter)
-{
-    for (const TypeMap &t : kTypes) {
-        if (t.letter == letter)
-            return &t;
+    const TypeMap *Lookup(char letter)
+    {
+        for (const TypeMap &t : kTypes) {
+            if (t.letter == letter)
+                return &t;
+        }
+        return nullptr;
     }
-    return nullptr;
-}
 
-template <typename T>
-void Put(uint8_t *dest, T value)
-{
-    std::memcpy(dest, &value, sizeof value);
-}
+    template <typename T> void Put(uint8_t *dest, T value) { std::memcpy(dest, &value, sizeof value); }
 
-template <typename T>
-T Get(const uint8_t *src)
-{
-    T value;
-    std::memcpy(&value, src, sizeof value);
-    return value;
-}
+    template <typename T> T Get(const uint8_t *src)
+    {
+        T value;
+        std::memcpy(&value, src, sizeof value);
+        return value;
+    }
 
 } // namespace
 
-bool FieldInfo::isBlob() const
-{
-    return logicalType == fldBLOB;
-}
+bool FieldInfo::isBlob() const { return logicalType == fldBLOB; }
 
 bool DescribeFields(const paradox::Table &table, std::vector<FieldInfo> &out)
 {
@@ -104,7 +96,8 @@ void DeliverField(const FieldInfo &field, const uint8_t *bytes, uint8_t *dest)
     case 'A': {
         // Up to the first zero; the rest of the buffer is zero, whatever the file held there.
         const void *zero = std::memchr(bytes, 0, field.size);
-        const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const uint8_t *>(zero) - bytes) : field.size;
+        const std::size_t n
+            = zero ? static_cast<std::size_t>(static_cast<const uint8_t *>(zero) - bytes) : field.size;
         std::memcpy(dest, bytes, n);
         std::memset(dest + n, 0, field.size + 1u - n);
         return;
@@ -137,7 +130,8 @@ void StoreField(const FieldInfo &field, const uint8_t *src, uint8_t *bytes)
     switch (field.letter) {
     case 'A': {
         const void *zero = std::memchr(src, 0, field.size);
-        const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const uint8_t *>(zero) - src) : field.size;
+        const std::size_t n
+            = zero ? static_cast<std::size_t>(static_cast<const uint8_t *>(zero) - src) : field.size;
         std::memcpy(bytes, src, n);
         std::memset(bytes + n, 0, field.size - n);
         return;

@@ -12,12 +12,12 @@
 namespace engine {
 
 struct FieldInfo {
-    std::string name;      // as the table stores it
-    char letter = 0;       // Paradox type letter
+    std::string name; // as the table stores it
+    char letter = 0; // Paradox type letter
     uint16_t logicalType = 0;
     uint16_t subType = 0;
-    uint16_t offset = 0;   // in the raw record
-    uint16_t size = 0;     // bytes in the raw record
+    uint16_t offset = 0; // in the raw record
+    uint16_t size = 0; // bytes in the raw record
     uint16_t deliveredLen = 0; // bytes DbiGetField writes
     bool isText() const { return letter == 'A'; }
     bool isBlob() const;

@@ -9,56 +9,46 @@ namespace engine {
 
 namespace {
 
-// A view of the block that answers "does [offset, offset + size) lie inside?" before any read.
-class BlockReader {
-public:
-    BlockReader(const uint8_t *data, std::size_t size)
-        : m_data(data)
-        , m_size(size)
-    {
-    }
+    // A view of the block that answers "does [offset, offset + size) lie inside?" before any read.
+    class BlockReader {
+    public:
+        BlockReader(const uint8_t *data, std::size_t size)
+            : m_data(data)
+            , m_size(size)
+        {
+        }
 
-    bool Fits(std::size_t offset, std::size_t size) const
-    {
-        // Detect and prevent integer overflow.
-        return offset <= m_size && size <= m_size - offset;
-    }
+        bool Fits(std::size_t offset, std::size_t size) const
+        {
+            // Detect and prevent integer overflow.
+            return offset <= m_size && size <= m_size - offset;
+        }
 
-    template <typename T>
-    bool Read(std::size_t offset, T &out) const
-    {
-        if (!Fits(offset, sizeof(T)))
-            return false;
-        std::memcpy(&out, m_data + offset, sizeof(T));
-        return true;
-    }
+        template <typename T> bool Read(std::size_t offset, T &out) const
+        {
+            if (!Fits(offset, sizeof(T)))
+                return false;
+            std::memcpy(&out, m_data + offset, sizeof(T));
+            return true;
+        }
 
-    const uint8_t *At(std::size_t offset) const { return m_data + offset; }
+        const uint8_t *At(std::size_t offset) const { return m_data + offset; }
 
-private:
-    const uint8_t *m_data;
-    std::size_t m_size;
-};
+    private:
+        const uint8_t *m_data;
+        std::size_t m_size;
+    };
 
-bool IsComparison(uint32_t op)
-{
-    return op >= canEQ && op <= canLE;
-}
+    bool IsComparison(uint32_t op) { return op >= canEQ && op <= canLE; }
 
-bool IsIntegerField(uint16_t type)
-{
-    return type == fldINT16 || type == fldINT32 || type == fldAUTOINC;
-}
+    bool IsIntegerField(uint16_t type) { return type == fldINT16 || type == fldINT32 || type == fldAUTOINC; }
 
-int Sign(int64_t a, int64_t b)
-{
-    return a < b ? -1 : a > b ? 1 : 0;
-}
+    int Sign(int64_t a, int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 } // namespace
 
-DBIResult FilterExpression::Compile(const uint8_t *block, std::size_t available,
-                                    const std::vector<FieldInfo> &fields, FilterExpression &out)
+DBIResult FilterExpression::Compile(
+    const uint8_t *block, std::size_t available, const std::vector<FieldInfo> &fields, FilterExpression &out)
 {
     if (!block)
         return DBIERR_INVALIDPARAM;
@@ -67,8 +57,8 @@ DBIResult FilterExpression::Compile(const uint8_t *block, std::size_t available,
     if (!whole.Read(0, header))
         return DBIERR_INVALIDFILTER;
     if (header.iVer != CANEXPRVERSION || header.iTotalSize < sizeof(CANExpr) || header.iTotalSize > available
-        || header.iNodes == 0 || header.iNodeStart < sizeof(CANExpr) || header.iNodeStart > header.iLiteralStart
-        || header.iLiteralStart > header.iTotalSize)
+        || header.iNodes == 0 || header.iNodeStart < sizeof(CANExpr)
+        || header.iNodeStart > header.iLiteralStart || header.iLiteralStart > header.iTotalSize)
         return DBIERR_INVALIDFILTER;
 
     const BlockReader nodes(block + header.iNodeStart, header.iLiteralStart - header.iNodeStart);
@@ -120,8 +110,7 @@ DBIResult FilterExpression::Compile(const uint8_t *block, std::size_t available,
     if (!nameEnd)
         return DBIERR_INVALIDFILTER;
     const std::string_view name(reinterpret_cast<const char *>(literals.At(field.iNameOffset)),
-                                static_cast<std::size_t>(static_cast<const uint8_t *>(nameEnd)
-                                                         - literals.At(field.iNameOffset)));
+        static_cast<std::size_t>(static_cast<const uint8_t *>(nameEnd) - literals.At(field.iNameOffset)));
     if (field.iFieldNum == 0) {
         // No number: found by name, as the table spells it.
         for (const FieldInfo &candidate : fields) {
@@ -146,7 +135,8 @@ DBIResult FilterExpression::Compile(const uint8_t *block, std::size_t available,
         if (target != fldZSTRING)
             return DBIERR_UNSUPPORTED;
         const void *zero = std::memchr(bytes, 0, value.iSize);
-        const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const uint8_t *>(zero) - bytes) : value.iSize;
+        const std::size_t n
+            = zero ? static_cast<std::size_t>(static_cast<const uint8_t *>(zero) - bytes) : value.iSize;
         f.m_kind = ValueKind::Text;
         f.m_text.assign(reinterpret_cast<const char *>(bytes), n);
         if (f.m_caseInsensitive) {
@@ -263,8 +253,8 @@ bool FilterExpression::Matches(const uint8_t *record, const CodePage &page) cons
         return Apply(v < m_real ? -1 : v > m_real ? 1 : 0) && v == v; // NaN matches nothing
     }
     default:
-        return Apply(Sign(m_field->letter == 'S' ? paradox::DecodeShort(bytes) : paradox::DecodeLong(bytes),
-                          m_integer));
+        return Apply(Sign(
+            m_field->letter == 'S' ? paradox::DecodeShort(bytes) : paradox::DecodeLong(bytes), m_integer));
     }
 }
 

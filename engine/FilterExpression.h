@@ -20,8 +20,8 @@ public:
     // block: the caller's bytes, of which `available` may be read (iTotalSize must fit).
     // DBIERR_INVALIDFILTER for a malformed block, DBIERR_UNSUPPORTED for a well-formed tree
     // or constant type the engine does not evaluate.
-    static DBIResult Compile(const uint8_t *block, std::size_t available, const std::vector<FieldInfo> &fields,
-                             FilterExpression &out);
+    static DBIResult Compile(const uint8_t *block, std::size_t available,
+        const std::vector<FieldInfo> &fields, FilterExpression &out);
 
     // record: a raw record of the table the filter was compiled for.
     bool Matches(const uint8_t *record, const CodePage &page) const;

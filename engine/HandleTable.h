@@ -12,8 +12,7 @@ namespace engine {
 
 static_assert(sizeof(uintptr_t) == 8, "handle layout assumes 64-bit pointers");
 
-template <typename T>
-class HandleTable {
+template <typename T> class HandleTable {
 public:
     // kind: a tag in the top byte, so that a cursor handle is never taken for a database.
     explicit HandleTable(uint8_t kind)
@@ -75,8 +74,7 @@ public:
     }
 
     // The handles of every live object, for closing a database's cursors.
-    template <typename Predicate>
-    std::vector<uintptr_t> Select(Predicate predicate) const
+    template <typename Predicate> std::vector<uintptr_t> Select(Predicate predicate) const
     {
         std::vector<uintptr_t> out;
         for (uint32_t i = 0; i < m_slots.size(); ++i) {

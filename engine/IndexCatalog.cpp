@@ -1,8 +1,8 @@
 #include "IndexCatalog.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,80 +17,78 @@ namespace engine::IndexCatalog {
 
 namespace {
 
-constexpr const char *kMagic = "ZZINDEX 1";
-constexpr std::size_t kMaxCatalogBytes = 64 * 1024;
-constexpr std::size_t kMaxIndexes = 255;
+    constexpr const char *kMagic = "ZZINDEX 1";
+    constexpr std::size_t kMaxCatalogBytes = 64 * 1024;
+    constexpr std::size_t kMaxIndexes = 255;
 
-bool TakePrefix(std::string_view &line, std::string_view prefix)
-{
-    if (line.substr(0, prefix.size()) != prefix)
-        return false;
-    line.remove_prefix(prefix.size());
-    return true;
-}
-
-bool TakeNumber(std::string_view &line, unsigned &value, unsigned max)
-{
-    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
-    if (ec != std::errc() || end == line.data() || value > max)
-        return false;
-    line.remove_prefix(static_cast<std::size_t>(end - line.data()));
-    return true;
-}
-
-bool TakeFlag(std::string_view &line, std::string_view key, bool &flag)
-{
-    if (!TakePrefix(line, key) || line.size() < 2 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
-        return false;
-    flag = line[0] == '1';
-    line.remove_prefix(2);
-    return true;
-}
-
-bool ParseLine(std::string_view line, std::size_t fieldCount, IndexDef &def)
-{
-    unsigned id = 0;
-    if (!TakePrefix(line, "index id=") || !TakeNumber(line, id, 0xFFFF) || !TakePrefix(line, " "))
-        return false;
-    def.id = static_cast<uint16_t>(id);
-    if (!TakeFlag(line, "primary=", def.primary) || !TakeFlag(line, "unique=", def.unique)
-        || !TakeFlag(line, "descending=", def.descending) || !TakeFlag(line, "maintained=", def.maintained)
-        || !TakeFlag(line, "caseinsensitive=", def.caseInsensitive) || !TakePrefix(line, "fields="))
-        return false;
-    std::set<unsigned> seen;
-    for (;;) {
-        unsigned field = 0;
-        if (!TakeNumber(line, field, 0xFFFF) || field == 0 || field > fieldCount || !seen.insert(field).second
-            || def.fields.size() >= DBIMAXKEYFLDS)
+    bool TakePrefix(std::string_view &line, std::string_view prefix)
+    {
+        if (line.substr(0, prefix.size()) != prefix)
             return false;
-        def.fields.push_back(static_cast<uint16_t>(field));
-        if (!TakePrefix(line, ","))
-            break;
+        line.remove_prefix(prefix.size());
+        return true;
     }
-    if (!TakePrefix(line, " name="))
-        return false;
-    def.name.assign(line);
-    if (def.primary) {
-        // A primary index has no name, id 0, and leads with the first fields in order.
-        if (def.id != 0 || !def.name.empty())
+
+    bool TakeNumber(std::string_view &line, unsigned &value, unsigned max)
+    {
+        const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+        if (ec != std::errc() || end == line.data() || value > max)
             return false;
-        for (std::size_t i = 0; i < def.fields.size(); ++i) {
-            if (def.fields[i] != i + 1)
+        line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+        return true;
+    }
+
+    bool TakeFlag(std::string_view &line, std::string_view key, bool &flag)
+    {
+        if (!TakePrefix(line, key) || line.size() < 2 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
+            return false;
+        flag = line[0] == '1';
+        line.remove_prefix(2);
+        return true;
+    }
+
+    bool ParseLine(std::string_view line, std::size_t fieldCount, IndexDef &def)
+    {
+        unsigned id = 0;
+        if (!TakePrefix(line, "index id=") || !TakeNumber(line, id, 0xFFFF) || !TakePrefix(line, " "))
+            return false;
+        def.id = static_cast<uint16_t>(id);
+        if (!TakeFlag(line, "primary=", def.primary) || !TakeFlag(line, "unique=", def.unique)
+            || !TakeFlag(line, "descending=", def.descending)
+            || !TakeFlag(line, "maintained=", def.maintained)
+            || !TakeFlag(line, "caseinsensitive=", def.caseInsensitive) || !TakePrefix(line, "fields="))
+            return false;
+        std::set<unsigned> seen;
+        for (;;) {
+            unsigned field = 0;
+            if (!TakeNumber(line, field, 0xFFFF) || field == 0 || field > fieldCount
+                || !seen.insert(field).second || def.fields.size() >= DBIMAXKEYFLDS)
                 return false;
+            def.fields.push_back(static_cast<uint16_t>(field));
+            if (!TakePrefix(line, ","))
+                break;
         }
-    } else if (def.id == 0 || !IsValidName(def.name)) {
-        return false;
+        if (!TakePrefix(line, " name="))
+            return false;
+        def.name.assign(line);
+        if (def.primary) {
+            // A primary index has no name, id 0, and leads with the first fields in order.
+            if (def.id != 0 || !def.name.empty())
+                return false;
+            for (std::size_t i = 0; i < def.fields.size(); ++i) {
+                if (def.fields[i] != i + 1)
+                    return false;
+            }
+        } else if (def.id == 0 || !IsValidName(def.name)) {
+            return false;
+        }
+        def.saved = true;
+        return true;
     }
-    def.saved = true;
-    return true;
-}
 
 } // namespace
 
-std::string PathFor(const std::string &tablePath)
-{
-    return tablePath + DBI_CATALOG_SUFFIX;
-}
+std::string PathFor(const std::string &tablePath) { return tablePath + DBI_CATALOG_SUFFIX; }
 
 bool IsValidName(const std::string &name)
 {
@@ -127,7 +125,8 @@ bool Parse(const std::string &text, std::size_t fieldCount, std::vector<IndexDef
         if (defs.size() >= kMaxIndexes || !ParseLine(line, fieldCount, def))
             return false;
         for (const IndexDef &other : defs) {
-            if (other.id == def.id || (!def.name.empty() && strcasecmp(other.name.c_str(), def.name.c_str()) == 0))
+            if (other.id == def.id
+                || (!def.name.empty() && strcasecmp(other.name.c_str(), def.name.c_str()) == 0))
                 return false;
         }
         defs.push_back(std::move(def));

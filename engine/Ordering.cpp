@@ -9,7 +9,7 @@
 namespace engine {
 
 KeyComparator::KeyComparator(const IndexDef &def, const std::vector<FieldInfo> &fields, const CodePage &page,
-                             uint16_t keyFields, uint16_t partialLen)
+    uint16_t keyFields, uint16_t partialLen)
     : m_collation(page.Collation(def.caseInsensitive).data())
     , m_descending(def.descending)
 {
@@ -28,7 +28,8 @@ int KeyComparator::Compare(const uint8_t *a, const uint8_t *b) const
         const uint8_t *y = b + f.offset;
         int c = 0;
         if (f.isText()) {
-            const std::size_t limit = part.partialLen ? std::min<std::size_t>(part.partialLen, f.size) : f.size;
+            const std::size_t limit
+                = part.partialLen ? std::min<std::size_t>(part.partialLen, f.size) : f.size;
             for (std::size_t i = 0; i < limit; ++i) {
                 // A zero ends the text; bytes after it are not part of the value.
                 const uint8_t cx = x[i] ? m_collation[x[i]] : 0;
@@ -55,14 +56,14 @@ int KeyComparator::Compare(const uint8_t *a, const uint8_t *b) const
 }
 
 std::shared_ptr<const Ordering> BuildOrdering(const paradox::Table &table, const IndexDef &def,
-                                              const std::vector<FieldInfo> &fields, const CodePage &page,
-                                              const Ordering *base)
+    const std::vector<FieldInfo> &fields, const CodePage &page, const Ordering *base)
 {
     auto ordering = std::make_shared<Ordering>();
     const uint32_t n = table.RecordCount();
     ordering->count = n;
     const KeyComparator cmp(def, fields, page);
-    const auto less = [&](uint32_t a, uint32_t b) { return cmp.Compare(table.Record(a), table.Record(b)) < 0; };
+    const auto less
+        = [&](uint32_t a, uint32_t b) { return cmp.Compare(table.Record(a), table.Record(b)) < 0; };
 
     if (def.ownPrimary) {
         bool sorted = true;

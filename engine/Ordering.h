@@ -19,7 +19,7 @@ public:
     // keyFields: how many of the index's fields take part (0: all); partialLen: for a text
     // last field, how many characters (0: all).
     KeyComparator(const IndexDef &def, const std::vector<FieldInfo> &fields, const CodePage &page,
-                  uint16_t keyFields = 0, uint16_t partialLen = 0);
+        uint16_t keyFields = 0, uint16_t partialLen = 0);
 
     int Compare(const uint8_t *a, const uint8_t *b) const;
 
@@ -52,7 +52,6 @@ struct Ordering {
 // Any other is a stable sort of `base` (the primary order; null: record order), so that equal
 // keys keep primary order.
 std::shared_ptr<const Ordering> BuildOrdering(const paradox::Table &table, const IndexDef &def,
-                                              const std::vector<FieldInfo> &fields, const CodePage &page,
-                                              const Ordering *base);
+    const std::vector<FieldInfo> &fields, const CodePage &page, const Ordering *base);
 
 } // namespace engine

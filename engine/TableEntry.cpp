@@ -11,12 +11,12 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kMaxIndexes = 255;
+    constexpr std::size_t kMaxIndexes = 255;
 
-bool SameName(const std::string &a, const std::string &b)
-{
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
+    bool SameName(const std::string &a, const std::string &b)
+    {
+        return strcasecmp(a.c_str(), b.c_str()) == 0;
+    }
 
 } // namespace
 
@@ -37,7 +37,7 @@ DBIResult ToResult(paradox::Error error)
 }
 
 DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, const TableEntry *previous,
-                           std::shared_ptr<TableEntry> &out)
+    std::shared_ptr<TableEntry> &out)
 {
     auto entry = std::make_shared<TableEntry>();
     entry->m_path = path;
@@ -89,8 +89,8 @@ DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, cons
         }
     }
     // Primary first: it is the base of every other order.
-    std::stable_partition(entry->m_indexes.begin(), entry->m_indexes.end(),
-                          [](const IndexDef &d) { return d.primary; });
+    std::stable_partition(
+        entry->m_indexes.begin(), entry->m_indexes.end(), [](const IndexDef &d) { return d.primary; });
     out = std::move(entry);
     return DBIERR_NONE;
 }

@@ -39,7 +39,7 @@ public:
     // Reads the table and its catalog. `previous` (may be null) is an older version of the same
     // table whose indexes that never reached the catalog are carried over.
     static DBIResult Load(const std::string &path, const FileStamp &stamp, const TableEntry *previous,
-                          std::shared_ptr<TableEntry> &out);
+        std::shared_ptr<TableEntry> &out);
 
     const paradox::Table &Table() const { return *m_table; }
     const std::vector<FieldInfo> &Fields() const { return m_fields; }

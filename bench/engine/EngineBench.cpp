@@ -61,18 +61,33 @@ constexpr int kRows = 100000;
 
 // The event table's layout: I, A60, S, D, A255, L, L, S, D, S, S, S, S, S, D, S, S, S, S, S, I.
 const std::vector<pxwriter::FieldSpec> kEventFields = {
-    { "EventId", 'I', 4 }, { "Title", 'A', 60 },  { "EventType", 'S', 2 },  { "EventDate", 'D', 4 },
-    { "Note", 'A', 255 },  { "Flag", 'L', 1 },    { "RemindOn", 'L', 1 },   { "RemindUnit", 'S', 2 },
-    { "Fallback", 'D', 4 }, { "RemindCount", 'S', 2 }, { "RepeatKind", 'S', 2 }, { "EndKind", 'S', 2 },
-    { "EndUnit", 'S', 2 }, { "EndCount", 'S', 2 }, { "EndDate", 'D', 4 },   { "WeekDay", 'S', 2 },
-    { "S17", 'S', 2 },     { "S18", 'S', 2 },     { "S19", 'S', 2 },        { "WeekNumber", 'S', 2 },
+    { "EventId", 'I', 4 },
+    { "Title", 'A', 60 },
+    { "EventType", 'S', 2 },
+    { "EventDate", 'D', 4 },
+    { "Note", 'A', 255 },
+    { "Flag", 'L', 1 },
+    { "RemindOn", 'L', 1 },
+    { "RemindUnit", 'S', 2 },
+    { "Fallback", 'D', 4 },
+    { "RemindCount", 'S', 2 },
+    { "RepeatKind", 'S', 2 },
+    { "EndKind", 'S', 2 },
+    { "EndUnit", 'S', 2 },
+    { "EndCount", 'S', 2 },
+    { "EndDate", 'D', 4 },
+    { "WeekDay", 'S', 2 },
+    { "S17", 'S', 2 },
+    { "S18", 'S', 2 },
+    { "S19", 'S', 2 },
+    { "WeekNumber", 'S', 2 },
     { "Last", 'I', 4 },
 };
 
 struct Fixture {
     std::string folder;
     std::string eventTable = "_event.db"; // 100,000 rows, keyed on EventId
-    std::string smallTable = "small.db";  // 10 rows, same layout
+    std::string smallTable = "small.db"; // 10 rows, same layout
 
     Fixture()
     {
@@ -139,7 +154,7 @@ struct Session {
     {
         hDBICur cur = nullptr;
         if (Dbi().DbiOpenTable(db, name.c_str(), nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED,
-                               xltFIELD, 0, nullptr, &cur)
+                xltFIELD, 0, nullptr, &cur)
             != DBIERR_NONE)
             std::exit(1);
         return cur;
@@ -298,7 +313,8 @@ void LinearScanLookup(benchmark::State &state)
         for (const int32_t id : ids) {
             Dbi().DbiSetToBegin(cur);
             int32_t value = -1;
-            while (value != id && Dbi().DbiGetNextRecord(cur, dbiNOLOCK, record.data(), nullptr) == DBIERR_NONE)
+            while (
+                value != id && Dbi().DbiGetNextRecord(cur, dbiNOLOCK, record.data(), nullptr) == DBIERR_NONE)
                 Dbi().DbiGetField(cur, 1, record.data(), &value, nullptr);
         }
     }
@@ -316,15 +332,9 @@ void Clone(benchmark::State &state, const std::string &table)
     }
 }
 
-void CloneSmallTable(benchmark::State &state)
-{
-    Clone(state, Tables().smallTable);
-}
+void CloneSmallTable(benchmark::State &state) { Clone(state, Tables().smallTable); }
 
-void CloneLargeTable(benchmark::State &state)
-{
-    Clone(state, Tables().eventTable);
-}
+void CloneLargeTable(benchmark::State &state) { Clone(state, Tables().eventTable); }
 
 } // namespace
 

@@ -17,9 +17,9 @@ std::vector<engine::FieldInfo> Fields()
         char letter;
         uint16_t type, size;
     };
-    const Spec specs[] = { { "Id", 'I', fldINT32, 4 },  { "Name", 'A', fldZSTRING, 12 }, { "Kind", 'S', fldINT16, 2 },
-                           { "When", 'D', fldDATE, 4 }, { "Flag", 'L', fldBOOL, 1 },     { "Seq", '+', fldAUTOINC, 4 },
-                           { "Amount", 'N', fldFLOAT, 8 } };
+    const Spec specs[] = { { "Id", 'I', fldINT32, 4 }, { "Name", 'A', fldZSTRING, 12 },
+        { "Kind", 'S', fldINT16, 2 }, { "When", 'D', fldDATE, 4 }, { "Flag", 'L', fldBOOL, 1 },
+        { "Seq", '+', fldAUTOINC, 4 }, { "Amount", 'N', fldFLOAT, 8 } };
     std::vector<engine::FieldInfo> out;
     uint16_t offset = 0;
     for (const Spec &s : specs) {

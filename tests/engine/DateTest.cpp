@@ -45,8 +45,13 @@ TEST(EngineDates, KnownDaysAndRefusals)
         DBIDATE date;
     };
     const Known known[] = {
-        { 1, 1, 1, 1 },         { 0, 12, 31, 0 },       { 0, 1, 1, -365 },      { 0, 2, 29, -306 },
-        { 1900, 3, 1, 693655 }, { 2000, 2, 29, 730179 }, { 9999, 12, 31, 3652059 },
+        { 1, 1, 1, 1 },
+        { 0, 12, 31, 0 },
+        { 0, 1, 1, -365 },
+        { 0, 2, 29, -306 },
+        { 1900, 3, 1, 693655 },
+        { 2000, 2, 29, 730179 },
+        { 9999, 12, 31, 3652059 },
     };
     for (const Known &k : known) {
         DBIDATE date = 0;
@@ -58,8 +63,8 @@ TEST(EngineDates, KnownDaysAndRefusals)
         int16_t year;
         uint16_t month, day;
     };
-    const Bad bad[] = { { 1999, 2, 29 }, { 1900, 2, 29 }, { 2000, 4, 31 }, { 2000, 0, 1 },  { 2000, 13, 1 },
-                        { 2000, 1, 0 },  { 2000, 1, 32 }, { -1, 1, 1 },    { 10000, 1, 1 } };
+    const Bad bad[] = { { 1999, 2, 29 }, { 1900, 2, 29 }, { 2000, 4, 31 }, { 2000, 0, 1 }, { 2000, 13, 1 },
+        { 2000, 1, 0 }, { 2000, 1, 32 }, { -1, 1, 1 }, { 10000, 1, 1 } };
     for (const Bad &b : bad) {
         DBIDATE date = 12345;
         EXPECT_EQ(d.DbiDateEncode(b.month, b.day, b.year, &date), DBIERR_INVALIDPARAM)
@@ -81,7 +86,7 @@ TEST(EngineDates, StoredDatesOfYear0And9999ComeBack)
 {
     TempDir folder;
     const std::vector<int64_t> stored = { DayNumber(0, 1, 1), DayNumber(0, 2, 29), DayNumber(0, 12, 31),
-                                          DayNumber(1, 1, 1), DayNumber(9999, 12, 31) };
+        DayNumber(1, 1, 1), DayNumber(9999, 12, 31) };
     std::vector<pxwriter::Row> rows;
     for (const int64_t day : stored)
         rows.push_back({ day });

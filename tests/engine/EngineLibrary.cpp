@@ -24,7 +24,8 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     // A test may have made the folder read-only.
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(
+        m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(m_path, ec);
 }
 
@@ -49,11 +50,11 @@ const EngineLibrary &EngineLibrary::Get()
             std::fprintf(stderr, "cannot load %s: %s\n", ZZ_IDAPI32_PATH, dlerror());
             std::abort();
         }
-#define ZZ_ENGINE_FUNCTION(name)                                                                                  \
-    lib.name = reinterpret_cast<decltype(&::name)>(dlsym(lib.module, #name));                                   \
-    if (!lib.name) {                                                                                              \
-        std::fprintf(stderr, "%s is not exported\n", #name);                                                     \
-        std::abort();                                                                                             \
+#define ZZ_ENGINE_FUNCTION(name)                                                                             \
+    lib.name = reinterpret_cast<decltype(&::name)>(dlsym(lib.module, #name));                                \
+    if (!lib.name) {                                                                                         \
+        std::fprintf(stderr, "%s is not exported\n", #name);                                                 \
+        std::abort();                                                                                        \
     }
 #include "EngineFunctions.inc"
 #undef ZZ_ENGINE_FUNCTION
@@ -65,21 +66,19 @@ const EngineLibrary &EngineLibrary::Get()
 Session::Session(const std::string &directory)
 {
     EXPECT_EQ(Dbi().DbiInitFn(DBI_INTERFACE_VERSION, nullptr), DBIERR_NONE);
-    EXPECT_EQ(Dbi().DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &m_db),
-              DBIERR_NONE);
+    EXPECT_EQ(
+        Dbi().DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &m_db),
+        DBIERR_NONE);
     EXPECT_EQ(Dbi().DbiSetDirectory(m_db, directory.c_str()), DBIERR_NONE);
 }
 
-Session::~Session()
-{
-    Dbi().DbiExit();
-}
+Session::~Session() { Dbi().DbiExit(); }
 
 DBIResult Session::TryOpen(const std::string &table, hDBICur &cursor) const
 {
     cursor = nullptr;
     return Dbi().DbiOpenTable(m_db, table.c_str(), nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED,
-                              xltFIELD, 0, nullptr, &cursor);
+        xltFIELD, 0, nullptr, &cursor);
 }
 
 hDBICur Session::Open(const std::string &table) const
@@ -91,10 +90,11 @@ hDBICur Session::Open(const std::string &table) const
 }
 
 void WriteTable(const std::string &path, const std::vector<pxwriter::FieldSpec> &fields,
-                const std::vector<pxwriter::Row> &rows, const pxwriter::TableOptions &options)
+    const std::vector<pxwriter::Row> &rows, const pxwriter::TableOptions &options)
 {
     std::string error;
-    ASSERT_TRUE(pxwriter::PxTableWriter::WriteTable(path, fields, rows, options, &error)) << path << ": " << error;
+    ASSERT_TRUE(pxwriter::PxTableWriter::WriteTable(path, fields, rows, options, &error))
+        << path << ": " << error;
 }
 
 CURProps Props(hDBICur cursor)
@@ -149,7 +149,7 @@ std::vector<std::string> ReadTexts(hDBICur cursor, uint16_t field)
 }
 
 IDXDesc IndexOn(const std::string &name, std::vector<uint16_t> fields, bool caseInsensitive, bool maintained,
-                bool primary)
+    bool primary)
 {
     IDXDesc desc;
     std::memset(&desc, 0, sizeof desc);
@@ -165,18 +165,16 @@ IDXDesc IndexOn(const std::string &name, std::vector<uint16_t> fields, bool case
 
 namespace {
 
-template <typename T>
-void Append(std::vector<uint8_t> &out, const T &value)
-{
-    const auto *p = reinterpret_cast<const uint8_t *>(&value);
-    out.insert(out.end(), p, p + sizeof value);
-}
+    template <typename T> void Append(std::vector<uint8_t> &out, const T &value)
+    {
+        const auto *p = reinterpret_cast<const uint8_t *>(&value);
+        out.insert(out.end(), p, p + sizeof value);
+    }
 
 } // namespace
 
 std::vector<uint8_t> FilterBlock(uint16_t fieldNumber, const std::string &fieldName, uint16_t constType,
-                                 const std::string &constBytes, uint32_t op, bool compareNode, bool caseInsensitive,
-                                 uint16_t partialLen)
+    const std::string &constBytes, uint32_t op, bool compareNode, bool caseInsensitive, uint16_t partialLen)
 {
     // Nodes: [root][field][const]; literals: name, zero, value.
     const uint16_t rootSize = compareNode ? sizeof(CANCompare) : sizeof(CANBinary);
@@ -194,13 +192,14 @@ std::vector<uint8_t> FilterBlock(uint16_t fieldNumber, const std::string &fieldN
     CANField f { nodeFIELD, canFIELD, fieldNumber, 0 };
     Append(nodes, f);
     CANConst k { nodeCONST, canCONST, constType, static_cast<uint16_t>(constBytes.size()),
-                 static_cast<uint16_t>(fieldName.size() + 1) };
+        static_cast<uint16_t>(fieldName.size() + 1) };
     Append(nodes, k);
     std::vector<uint8_t> literals(fieldName.begin(), fieldName.end());
     literals.push_back(0);
     literals.insert(literals.end(), constBytes.begin(), constBytes.end());
 
-    CANExpr header { CANEXPRVERSION, 0, 3, sizeof(CANExpr), static_cast<uint16_t>(sizeof(CANExpr) + nodeBytes) };
+    CANExpr header { CANEXPRVERSION, 0, 3, sizeof(CANExpr),
+        static_cast<uint16_t>(sizeof(CANExpr) + nodeBytes) };
     header.iTotalSize = static_cast<uint16_t>(sizeof(CANExpr) + nodes.size() + literals.size());
     std::vector<uint8_t> block;
     Append(block, header);
@@ -214,7 +213,7 @@ int64_t DayNumber(int year, int month, int day)
     // <chrono> counts from 1970-01-01; the engine counts 1 January of year 1 as day 1.
     using namespace std::chrono;
     const auto days = sys_days(std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month))
-                               / std::chrono::day(static_cast<unsigned>(day)));
+        / std::chrono::day(static_cast<unsigned>(day)));
     const auto epoch = sys_days(std::chrono::year(1) / January / 1);
     return (days - epoch).count() + 1;
 }

@@ -37,10 +37,7 @@ struct EngineLibrary {
     static const EngineLibrary &Get();
 };
 
-inline const EngineLibrary &Dbi()
-{
-    return EngineLibrary::Get();
-}
+inline const EngineLibrary &Dbi() { return EngineLibrary::Get(); }
 
 // One engine session on one folder: DbiInitFn, the standard database, its directory. The
 // destructor shuts the engine down (DbiExit), so that every test starts from nothing.
@@ -62,7 +59,7 @@ private:
 
 // Writes a table with pxlib (through the project's writer); fails the test on error.
 void WriteTable(const std::string &path, const std::vector<pxwriter::FieldSpec> &fields,
-                const std::vector<pxwriter::Row> &rows, const pxwriter::TableOptions &options = {});
+    const std::vector<pxwriter::Row> &rows, const pxwriter::TableOptions &options = {});
 
 inline pxwriter::TableOptions Keyed(uint16_t keyFields, uint16_t codePage = 1252)
 {
@@ -82,13 +79,13 @@ std::vector<int32_t> ReadInts(hDBICur cursor, uint16_t field);
 std::vector<std::string> ReadTexts(hDBICur cursor, uint16_t field);
 
 // An index descriptor as the program builds one.
-IDXDesc IndexOn(const std::string &name, std::vector<uint16_t> fields, bool caseInsensitive, bool maintained = true,
-                bool primary = false);
+IDXDesc IndexOn(const std::string &name, std::vector<uint16_t> fields, bool caseInsensitive,
+    bool maintained = true, bool primary = false);
 
 // A filter block: one compare (text) or binary node, a field node and a constant node.
 std::vector<uint8_t> FilterBlock(uint16_t fieldNumber, const std::string &fieldName, uint16_t constType,
-                                 const std::string &constBytes, uint32_t op = canEQ, bool compareNode = false,
-                                 bool caseInsensitive = false, uint16_t partialLen = 0);
+    const std::string &constBytes, uint32_t op = canEQ, bool compareNode = false,
+    bool caseInsensitive = false, uint16_t partialLen = 0);
 
 int64_t DayNumber(int year, int month, int day); // the engine date, computed independently
 

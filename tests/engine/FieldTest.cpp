@@ -14,15 +14,26 @@ using pxwriter::Bytes;
 namespace {
 
 const std::vector<pxwriter::FieldSpec> kEveryType = {
-    { "Text", 'A', 20 },   { "Date", 'D', 4 },  { "Short", 'S', 2 },   { "Long", 'I', 4 },
-    { "Auto", '+', 4 },    { "Number", 'N', 8 }, { "Money", '$', 8 },  { "Stamp", '@', 8 },
-    { "Time", 'T', 4 },    { "Flag", 'L', 1 },  { "Bcd", '#', 2 },     { "Raw", 'Y', 6 },
-    { "Memo", 'M', 15 },   { "Blob", 'B', 12 }, { "FmtMemo", 'F', 12 }, { "Ole", 'O', 12 },
+    { "Text", 'A', 20 },
+    { "Date", 'D', 4 },
+    { "Short", 'S', 2 },
+    { "Long", 'I', 4 },
+    { "Auto", '+', 4 },
+    { "Number", 'N', 8 },
+    { "Money", '$', 8 },
+    { "Stamp", '@', 8 },
+    { "Time", 'T', 4 },
+    { "Flag", 'L', 1 },
+    { "Bcd", '#', 2 },
+    { "Raw", 'Y', 6 },
+    { "Memo", 'M', 15 },
+    { "Blob", 'B', 12 },
+    { "FmtMemo", 'F', 12 },
+    { "Ole", 'O', 12 },
     { "Picture", 'G', 12 },
 };
 
-template <typename T>
-T As(const std::vector<uint8_t> &bytes)
+template <typename T> T As(const std::vector<uint8_t> &bytes)
 {
     T value;
     std::memcpy(&value, bytes.data(), sizeof value);
@@ -71,12 +82,23 @@ TEST(EngineFields, DescriptorsMapEveryParadoxType)
         uint16_t type, sub, len;
     };
     const Expect expected[] = {
-        { fldZSTRING, fldstNONE, 21 }, { fldDATE, fldstNONE, 4 },      { fldINT16, fldstNONE, 2 },
-        { fldINT32, fldstNONE, 4 },    { fldAUTOINC, fldstNONE, 4 },   { fldFLOAT, fldstNONE, 8 },
-        { fldFLOAT, fldstMONEY, 8 },   { fldTIMESTAMP, fldstNONE, 8 }, { fldTIME, fldstNONE, 4 },
-        { fldBOOL, fldstNONE, 2 },     { fldBCD, fldstNONE, 17 },      { fldBYTES, fldstNONE, 6 },
-        { fldBLOB, fldstMEMO, 15 },    { fldBLOB, fldstBINARY, 12 },   { fldBLOB, fldstFMTMEMO, 12 },
-        { fldBLOB, fldstOLEOBJ, 12 },  { fldBLOB, fldstGRAPHIC, 12 },
+        { fldZSTRING, fldstNONE, 21 },
+        { fldDATE, fldstNONE, 4 },
+        { fldINT16, fldstNONE, 2 },
+        { fldINT32, fldstNONE, 4 },
+        { fldAUTOINC, fldstNONE, 4 },
+        { fldFLOAT, fldstNONE, 8 },
+        { fldFLOAT, fldstMONEY, 8 },
+        { fldTIMESTAMP, fldstNONE, 8 },
+        { fldTIME, fldstNONE, 4 },
+        { fldBOOL, fldstNONE, 2 },
+        { fldBCD, fldstNONE, 17 },
+        { fldBYTES, fldstNONE, 6 },
+        { fldBLOB, fldstMEMO, 15 },
+        { fldBLOB, fldstBINARY, 12 },
+        { fldBLOB, fldstFMTMEMO, 12 },
+        { fldBLOB, fldstOLEOBJ, 12 },
+        { fldBLOB, fldstGRAPHIC, 12 },
     };
     uint16_t offset = 0;
     for (std::size_t i = 0; i < d.size(); ++i) {
@@ -101,13 +123,13 @@ TEST(EngineFields, EveryTypeDeliversValuesZerosAndBlanks)
     const std::string memo = "Memo text\x01\x02\x03\x04\x05\x06";
     std::vector<pxwriter::Row> rows = {
         { Bytes { "Hello" }, int64_t { DayNumber(1998, 12, 25) }, int64_t { -1234 }, int64_t { -123456789 },
-          int64_t { 42 }, -2.5, 1234.56, 63000000000000.0, int64_t { 3600000 }, true, Bytes { "-12.50" },
-          Bytes { std::string("\x01\x00\x02", 3) }, Bytes { memo }, Bytes { "b" }, Bytes { "f" }, Bytes { "o" },
-          Bytes { "g" } },
+            int64_t { 42 }, -2.5, 1234.56, 63000000000000.0, int64_t { 3600000 }, true, Bytes { "-12.50" },
+            Bytes { std::string("\x01\x00\x02", 3) }, Bytes { memo }, Bytes { "b" }, Bytes { "f" },
+            Bytes { "o" }, Bytes { "g" } },
         // Zero is a value, not a blank; so is false and a date in year 0.
-        { Bytes { "x" }, int64_t { DayNumber(2000, 1, 1) - 730485 }, int64_t { 0 }, int64_t { 0 }, int64_t { 0 },
-          0.0, 0.0, 0.0, int64_t { 0 }, false, Bytes { "0" }, Bytes { "\xff" }, Bytes { "m" }, Bytes { "b" },
-          Bytes { "f" }, Bytes { "o" }, Bytes { "g" } },
+        { Bytes { "x" }, int64_t { DayNumber(2000, 1, 1) - 730485 }, int64_t { 0 }, int64_t { 0 },
+            int64_t { 0 }, 0.0, 0.0, 0.0, int64_t { 0 }, false, Bytes { "0" }, Bytes { "\xff" },
+            Bytes { "m" }, Bytes { "b" }, Bytes { "f" }, Bytes { "o" }, Bytes { "g" } },
         pxwriter::Row(kEveryType.size(), Blank {}),
     };
     WriteTable(folder / "types.db", kEveryType, rows);
@@ -131,7 +153,8 @@ TEST(EngineFields, EveryTypeDeliversValuesZerosAndBlanks)
     // BCD, bytes and blobs arrive as the record holds them.
     for (uint16_t raw = 11; raw <= 14; ++raw) {
         const FLDDesc &d = r.descs[raw - 1u];
-        const std::vector<uint8_t> inRecord(r.record.begin() + d.iOffset, r.record.begin() + d.iOffset + d.iLen);
+        const std::vector<uint8_t> inRecord(
+            r.record.begin() + d.iOffset, r.record.begin() + d.iOffset + d.iLen);
         EXPECT_EQ(r.Field(raw, &blank), inRecord) << d.szName;
         EXPECT_FALSE(blank);
     }
@@ -152,7 +175,8 @@ TEST(EngineFields, EveryTypeDeliversValuesZerosAndBlanks)
     for (uint16_t f = 1; f <= kEveryType.size(); ++f) {
         const std::vector<uint8_t> value = r.Field(f, &blank);
         EXPECT_TRUE(blank) << kEveryType[f - 1u].name;
-        EXPECT_EQ(value, std::vector<uint8_t>(value.size(), 0)) << kEveryType[f - 1u].name << " blank gives zeros";
+        EXPECT_EQ(value, std::vector<uint8_t>(value.size(), 0))
+            << kEveryType[f - 1u].name << " blank gives zeros";
     }
     EXPECT_FALSE(r.Next());
 
@@ -213,14 +237,33 @@ TEST(EngineFields, TextIsConvertedToWindows1252InPlace)
         uint16_t reported; // CURProps.iCodePage
     };
     const Case cases[] = {
-        { 437, "\x81" "ber \x84rger", "\xFC" "ber \xE4rger", false, 437 },
-        { 437, "a\xC4\xC4z", "a??z", true, 437 },                      // box drawing
-        { 0, "\x81" "ber", "\xFC" "ber", false, 437 },                // no code page: 437
-        { 850, "\x9D" "rsted \xB7", "\xD8rsted \xC0", false, 850 },   // Ø, À
-        { 850, "\xD5", "?", true, 850 },                                // dotless i
-        { 852, "\x8E" "rger \xA5", "\xC4rger ?", true, 852 },          // Ä, ą
-        { 866, "\x80\xE0", "??", true, 866 },                          // Cyrillic
-        { 1250, "\x8A" "koda \xB9", "\x8Akoda ?", true, 1250 },        // Š, ą
+        { 437,
+            "\x81"
+            "ber \x84rger",
+            "\xFC"
+            "ber \xE4rger",
+            false, 437 },
+        { 437, "a\xC4\xC4z", "a??z", true, 437 }, // box drawing
+        { 0,
+            "\x81"
+            "ber",
+            "\xFC"
+            "ber",
+            false, 437 }, // no code page: 437
+        { 850,
+            "\x9D"
+            "rsted \xB7",
+            "\xD8rsted \xC0", false, 850 }, // Ø, À
+        { 850, "\xD5", "?", true, 850 }, // dotless i
+        { 852,
+            "\x8E"
+            "rger \xA5",
+            "\xC4rger ?", true, 852 }, // Ä, ą
+        { 866, "\x80\xE0", "??", true, 866 }, // Cyrillic
+        { 1250,
+            "\x8A"
+            "koda \xB9",
+            "\x8Akoda ?", true, 1250 }, // Š, ą
         { 1251, "\xC0\xE1", "??", true, 1251 },
         { 1252, "Caf\xE9 \x80 \x81", "Caf\xE9 \x80 \x81", false, 1252 }, // identity, unassigned bytes kept
     };
@@ -241,14 +284,16 @@ TEST(EngineFields, TextIsConvertedToWindows1252InPlace)
         pDBILdObj ld = nullptr;
         ASSERT_EQ(Dbi().DbiGetLdObj(cur, &ld), DBIERR_NONE);
         DBIBool loss = 9;
-        ASSERT_EQ(Dbi().DbiNativeToAnsi(ld, text, text, static_cast<uint32_t>(std::strlen(text)), &loss), DBIERR_NONE);
+        ASSERT_EQ(Dbi().DbiNativeToAnsi(ld, text, text, static_cast<uint32_t>(std::strlen(text)), &loss),
+            DBIERR_NONE);
         EXPECT_EQ(std::string(text), c.ansi);
         EXPECT_EQ(loss != 0, c.loss);
         // Still usable once the engine has shut down: the driver is a code page, not a table.
         ASSERT_EQ(Dbi().DbiExit(), DBIERR_NONE);
         std::string copy = c.native;
-        EXPECT_EQ(Dbi().DbiNativeToAnsi(ld, copy.data(), c.native.data(), static_cast<uint32_t>(copy.size()), nullptr),
-                  DBIERR_NONE);
+        EXPECT_EQ(Dbi().DbiNativeToAnsi(
+                      ld, copy.data(), c.native.data(), static_cast<uint32_t>(copy.size()), nullptr),
+            DBIERR_NONE);
         EXPECT_EQ(copy, c.ansi);
         EXPECT_EQ(Dbi().DbiNativeToAnsi(ld, nullptr, c.native.data(), 1, nullptr), DBIERR_INVALIDPARAM);
     }

@@ -15,8 +15,8 @@ using pxwriter::Bytes;
 
 namespace {
 
-const std::vector<pxwriter::FieldSpec> kFields = { { "Id", 'I', 4 },   { "Name", 'A', 12 }, { "Kind", 'S', 2 },
-                                                   { "When", 'D', 4 }, { "Flag", 'L', 1 },  { "Seq", '+', 4 } };
+const std::vector<pxwriter::FieldSpec> kFields = { { "Id", 'I', 4 }, { "Name", 'A', 12 }, { "Kind", 'S', 2 },
+    { "When", 'D', 4 }, { "Flag", 'L', 1 }, { "Seq", '+', 4 } };
 
 void WriteSample(const std::string &path)
 {
@@ -33,16 +33,14 @@ void WriteSample(const std::string &path)
     WriteTable(path, kFields, rows, Keyed(1));
 }
 
-std::string Int32Bytes(int32_t v)
-{
-    return std::string(reinterpret_cast<const char *>(&v), 4);
-}
+std::string Int32Bytes(int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
 
 hDBIFilter AddActive(hDBICur cur, const std::vector<uint8_t> &block)
 {
     hDBIFilter filter = nullptr;
-    EXPECT_EQ(Dbi().DbiAddFilter(cur, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
-              DBIERR_NONE);
+    EXPECT_EQ(
+        Dbi().DbiAddFilter(cur, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
+        DBIERR_NONE);
     EXPECT_EQ(Dbi().DbiActivateFilter(cur, filter), DBIERR_NONE);
     return filter;
 }
@@ -53,8 +51,7 @@ std::vector<int32_t> Ids(hDBICur cur)
     return ReadInts(cur, 1);
 }
 
-template <typename T>
-void Poke(std::vector<uint8_t> &block, std::size_t offset, T value)
+template <typename T> void Poke(std::vector<uint8_t> &block, std::size_t offset, T value)
 {
     std::memcpy(block.data() + offset, &value, sizeof value);
 }
@@ -63,7 +60,7 @@ void Poke(std::vector<uint8_t> &block, std::size_t offset, T value)
 std::vector<uint8_t> TextFilter(const std::string &v, bool caseInsensitive = true, uint16_t partial = 0xFFFF)
 {
     return FilterBlock(2, "Name", fldZSTRING, v + '\0', canEQ, true, caseInsensitive,
-                       partial == 0xFFFF ? static_cast<uint16_t>(v.size()) : partial);
+        partial == 0xFFFF ? static_cast<uint16_t>(v.size()) : partial);
 }
 
 } // namespace
@@ -116,14 +113,16 @@ TEST(EngineFilters, NumbersDatesAndLogicals)
         { "int32 less or equal", FilterBlock(1, "Id", fldINT32, Int32Bytes(2), canLE), { 1, 2 } },
         // The program hands four bytes for a 16-bit field too.
         { "int16 from four bytes", FilterBlock(3, "Kind", fldINT16, Int32Bytes(137)), { 1, 3, 7 } },
-        { "int16 not equal skips no blank", FilterBlock(3, "Kind", fldINT16, Int32Bytes(137), canNE), { 2, 4, 5, 6 } },
+        { "int16 not equal skips no blank", FilterBlock(3, "Kind", fldINT16, Int32Bytes(137), canNE),
+            { 2, 4, 5, 6 } },
         { "autoincrement", FilterBlock(6, "Seq", fldAUTOINC, Int32Bytes(13)), { 3 } },
         { "date", FilterBlock(4, "When", fldDATE, Int32Bytes(may10)), { 1, 4, 5, 7 } },
         { "date before", FilterBlock(4, "When", fldDATE, Int32Bytes(may10), canLT), { 6 } },
-        { "logical true", FilterBlock(5, "Flag", fldBOOL, std::string(reinterpret_cast<const char *>(&yes), 2)),
-          { 1, 4, 5, 7 } },
-        { "logical false", FilterBlock(5, "Flag", fldBOOL, std::string(reinterpret_cast<const char *>(&no), 2)),
-          { 2, 6 } },
+        { "logical true",
+            FilterBlock(5, "Flag", fldBOOL, std::string(reinterpret_cast<const char *>(&yes), 2)),
+            { 1, 4, 5, 7 } },
+        { "logical false",
+            FilterBlock(5, "Flag", fldBOOL, std::string(reinterpret_cast<const char *>(&no), 2)), { 2, 6 } },
         { "field found by name", FilterBlock(0, "Id", fldINT32, Int32Bytes(3)), { 3 } },
     };
     for (const auto &c : cases) {
@@ -141,8 +140,9 @@ TEST(EngineFilters, ActiveUntilDeactivatedOrDroppedAndAppliedToKeySearch)
     hDBICur cur = s.Open("f.db");
     hDBIFilter filter = nullptr;
     const auto kind137 = FilterBlock(3, "Kind", fldINT16, Int32Bytes(137));
-    ASSERT_EQ(Dbi().DbiAddFilter(cur, 0, 1, 0, reinterpret_cast<const CANExpr *>(kind137.data()), nullptr, &filter),
-              DBIERR_NONE);
+    ASSERT_EQ(
+        Dbi().DbiAddFilter(cur, 0, 1, 0, reinterpret_cast<const CANExpr *>(kind137.data()), nullptr, &filter),
+        DBIERR_NONE);
     EXPECT_EQ(Ids(cur).size(), 7u) << "an added filter waits for activation";
     ASSERT_EQ(Dbi().DbiActivateFilter(cur, filter), DBIERR_NONE);
     EXPECT_EQ(Ids(cur), (std::vector<int32_t> { 1, 3, 7 }));
@@ -194,41 +194,59 @@ TEST(EngineFilters, MalformedBlocksAreRefused)
         { "nodes inside the header", [](auto &b) { Poke<uint16_t>(b, 6, 4); }, DBIERR_INVALIDFILTER },
         { "nodes after the literals", [](auto &b) { Poke<uint16_t>(b, 6, 50); }, DBIERR_INVALIDFILTER },
         { "literals past the end", [](auto &b) { Poke<uint16_t>(b, 8, 56); }, DBIERR_INVALIDFILTER },
-        { "node area too small for the root", [](auto &b) { Poke<uint16_t>(b, 8, 16); }, DBIERR_INVALIDFILTER },
+        { "node area too small for the root", [](auto &b) { Poke<uint16_t>(b, 8, 16); },
+            DBIERR_INVALIDFILTER },
         { "unknown root class", [](auto &b) { Poke<uint32_t>(b, 10, 99); }, DBIERR_INVALIDFILTER },
         { "operand is the root itself", [](auto &b) { Poke<uint16_t>(b, 18, 0); }, DBIERR_INVALIDFILTER },
         { "operand past the nodes", [](auto &b) { Poke<uint16_t>(b, 18, 30); }, DBIERR_INVALIDFILTER },
         { "operand far away", [](auto &b) { Poke<uint16_t>(b, 20, 0xFFF0); }, DBIERR_INVALIDFILTER },
         { "both operands one node", [](auto &b) { Poke<uint16_t>(b, 20, 12); }, DBIERR_INVALIDFILTER },
-        { "field node of another class", [](auto &b) { Poke<uint32_t>(b, 22, nodeCONST); }, DBIERR_INVALIDFILTER },
+        { "field node of another class", [](auto &b) { Poke<uint32_t>(b, 22, nodeCONST); },
+            DBIERR_INVALIDFILTER },
         { "field number past the last", [](auto &b) { Poke<uint16_t>(b, 30, 7); }, DBIERR_INVALIDFILTER },
-        { "unknown field name", [](auto &b) { Poke<uint16_t>(b, 30, 0); b[48] = 'X'; }, DBIERR_INVALIDFILTER },
+        { "unknown field name",
+            [](auto &b) {
+                Poke<uint16_t>(b, 30, 0);
+                b[48] = 'X';
+            },
+            DBIERR_INVALIDFILTER },
         { "name offset past the literals", [](auto &b) { Poke<uint16_t>(b, 32, 7); }, DBIERR_INVALIDFILTER },
-        { "name without terminator", [](auto &b) { Poke<uint16_t>(b, 2, 50); Poke<uint16_t>(b, 46, 0); Poke<uint16_t>(b, 44, 0); },
-          DBIERR_INVALIDFILTER },
-        { "constant node of another class", [](auto &b) { Poke<uint32_t>(b, 34, nodeFIELD); }, DBIERR_INVALIDFILTER },
+        { "name without terminator",
+            [](auto &b) {
+                Poke<uint16_t>(b, 2, 50);
+                Poke<uint16_t>(b, 46, 0);
+                Poke<uint16_t>(b, 44, 0);
+            },
+            DBIERR_INVALIDFILTER },
+        { "constant node of another class", [](auto &b) { Poke<uint32_t>(b, 34, nodeFIELD); },
+            DBIERR_INVALIDFILTER },
         { "constant past the literals", [](auto &b) { Poke<uint16_t>(b, 46, 4); }, DBIERR_INVALIDFILTER },
-        { "constant size past the end", [](auto &b) { Poke<uint16_t>(b, 44, 0xFFFF); }, DBIERR_INVALIDFILTER },
+        { "constant size past the end", [](auto &b) { Poke<uint16_t>(b, 44, 0xFFFF); },
+            DBIERR_INVALIDFILTER },
         { "int32 of two bytes", [](auto &b) { Poke<uint16_t>(b, 44, 2); }, DBIERR_INVALIDFILTER },
-        { "operator outside the comparisons", [](auto &b) { Poke<uint32_t>(b, 14, canISBLANK); }, DBIERR_UNSUPPORTED },
+        { "operator outside the comparisons", [](auto &b) { Poke<uint32_t>(b, 14, canISBLANK); },
+            DBIERR_UNSUPPORTED },
         { "unary root", [](auto &b) { Poke<uint32_t>(b, 10, nodeUNARY); }, DBIERR_UNSUPPORTED },
         { "floating constant", [](auto &b) { Poke<uint16_t>(b, 42, fldFLOAT); }, DBIERR_UNSUPPORTED },
-        { "text constant on a number", [](auto &b) { Poke<uint16_t>(b, 42, fldZSTRING); }, DBIERR_UNSUPPORTED },
+        { "text constant on a number", [](auto &b) { Poke<uint16_t>(b, 42, fldZSTRING); },
+            DBIERR_UNSUPPORTED },
     };
     for (const auto &c : cases) {
         std::vector<uint8_t> block = good;
         c.change(block);
         block.resize(block.size() + 64, 0); // room, so that a wrong read stays in the buffer
         hDBIFilter filter = reinterpret_cast<hDBIFilter>(uintptr_t { 77 });
-        EXPECT_EQ(Dbi().DbiAddFilter(cur, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
-                  c.result)
+        EXPECT_EQ(Dbi().DbiAddFilter(
+                      cur, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
+            c.result)
             << c.what;
         EXPECT_EQ(filter, reinterpret_cast<hDBIFilter>(uintptr_t { 77 })) << c.what << ": no handle given";
     }
     hDBIFilter filter = nullptr;
     int callback = 0;
-    EXPECT_EQ(Dbi().DbiAddFilter(cur, 0, 1, 0, reinterpret_cast<const CANExpr *>(good.data()), &callback, &filter),
-              DBIERR_UNSUPPORTED);
+    EXPECT_EQ(
+        Dbi().DbiAddFilter(cur, 0, 1, 0, reinterpret_cast<const CANExpr *>(good.data()), &callback, &filter),
+        DBIERR_UNSUPPORTED);
     EXPECT_EQ(Dbi().DbiAddFilter(cur, 0, 1, 0, nullptr, nullptr, &filter), DBIERR_INVALIDPARAM);
     EXPECT_EQ(Ids(cur).size(), 7u) << "nothing refused is in force";
 }

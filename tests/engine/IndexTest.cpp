@@ -21,8 +21,8 @@ namespace {
 const std::vector<pxwriter::FieldSpec> kPeople = { { "Id", 'I', 4 }, { "Title", 'A', 20 } };
 
 // Rows in the order given; Id, Title.
-void WritePeople(const std::string &path, const std::vector<std::pair<int, std::string>> &people,
-                 uint16_t keyFields = 0)
+void WritePeople(
+    const std::string &path, const std::vector<std::pair<int, std::string>> &people, uint16_t keyFields = 0)
 {
     std::vector<pxwriter::Row> rows;
     for (const auto &[id, title] : people)
@@ -125,8 +125,8 @@ TEST(EngineIndexes, OrdersKeepEqualKeysInPrimaryOrder)
     TempDir folder;
     // Unkeyed, physically out of Id order; the primary index the program adds orders by Id.
     WritePeople(folder / "p.db",
-                { { 5, "anna" }, { 2, "Bert" }, { 7, "\xC4rger" }, { 3, "Anna" }, { 1, "anna" }, { 6, "Zed" },
-                  { 4, "\xE9mile" }, { 8, "berta" }, { 9, "" } });
+        { { 5, "anna" }, { 2, "Bert" }, { 7, "\xC4rger" }, { 3, "Anna" }, { 1, "anna" }, { 6, "Zed" },
+            { 4, "\xE9mile" }, { 8, "berta" }, { 9, "" } });
     Session s(folder.Path());
     hDBICur cur = s.Open("p.db");
     EXPECT_EQ(+Props(cur).iIndexes, 0);
@@ -198,13 +198,15 @@ TEST(EngineIndexes, NonMaintainedIndexIsRegenerated)
     EXPECT_EQ(ReadFile(folder / "p.db.zzindex"), kTitleCatalog);
     ASSERT_EQ(Switch(cur, "Title"), DBIERR_NONE);
     EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 2, 1 }));
-    EXPECT_EQ(Dbi().DbiRegenIndex(s.Db(), cur, "", nullptr, "", nullptr, 0), DBIERR_NONE) << "own primary: current";
+    EXPECT_EQ(Dbi().DbiRegenIndex(s.Db(), cur, "", nullptr, "", nullptr, 0), DBIERR_NONE)
+        << "own primary: current";
 }
 
 TEST(EngineIndexes, AddIndexRefusals)
 {
     TempDir folder;
-    WriteTable(folder / "k.db", { { "Id", 'I', 4 }, { "Title", 'A', 20 }, { "Memo", 'M', 15 } }, {}, Keyed(1));
+    WriteTable(
+        folder / "k.db", { { "Id", 'I', 4 }, { "Title", 'A', 20 }, { "Memo", 'M', 15 } }, {}, Keyed(1));
     Session s(folder.Path());
     hDBICur cur = s.Open("k.db");
     ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
@@ -240,8 +242,9 @@ TEST(EngineIndexes, AddIndexRefusals)
     IDXDesc desc = IndexOn("Other", { 2 }, false);
     EXPECT_EQ(Dbi().DbiAddIndex(nullptr, cur, "", nullptr, &desc, nullptr), DBIERR_INVALIDHNDL);
     hDBIDb otherDb = nullptr;
-    ASSERT_EQ(Dbi().DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &otherDb),
-              DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiOpenDatabase(
+                  "", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &otherDb),
+        DBIERR_NONE);
     EXPECT_EQ(Dbi().DbiAddIndex(otherDb, cur, "", nullptr, &desc, nullptr), DBIERR_INVALIDHNDL)
         << "a cursor of another database";
     EXPECT_EQ(+Props(cur).iIndexes, 2) << "nothing refused was added";
@@ -264,15 +267,19 @@ TEST(EngineIndexes, DamagedCatalogIsIgnoredAndRebuilt)
         { "empty", "" },
         { "other version", "ZZINDEX 2\n" + good.substr(10) },
         { "no final line feed", good.substr(0, good.size() - 1) },
-        { "field past the last", "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=1 "
-                                 "caseinsensitive=1 fields=3 name=Title\n" },
-        { "field 0", "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=1 "
-                     "fields=0 name=Title\n" },
-        { "flag not 0 or 1", "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=2 "
-                             "caseinsensitive=1 fields=2 name=Title\n" },
+        { "field past the last",
+            "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=1 "
+            "caseinsensitive=1 fields=3 name=Title\n" },
+        { "field 0",
+            "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=1 "
+            "fields=0 name=Title\n" },
+        { "flag not 0 or 1",
+            "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=2 "
+            "caseinsensitive=1 fields=2 name=Title\n" },
         { "two indexes with one id", good + good.substr(10) },
-        { "no name", "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=1 "
-                     "fields=2 name=\n" },
+        { "no name",
+            "ZZINDEX 1\nindex id=1 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=1 "
+            "fields=2 name=\n" },
         { "huge", good + std::string(70000, '#') + "\n" },
     };
     for (const auto &c : damaged) {
@@ -304,13 +311,16 @@ TEST(EngineIndexes, IndexesAddedElsewhereMeanwhileAreKept)
     hDBICur cur = s.Open("p.db");
     ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
     // Another instance of the program adds an index with the same number while this one runs.
-    WriteFile(folder / "p.db.zzindex", std::string(kTitleCatalog)
-                  + "index id=2 primary=0 unique=0 descending=1 maintained=1 caseinsensitive=0 fields=1 name=Other\n");
+    WriteFile(folder / "p.db.zzindex",
+        std::string(kTitleCatalog)
+            + "index id=2 primary=0 unique=0 descending=1 maintained=1 caseinsensitive=0 fields=1 "
+              "name=Other\n");
     ASSERT_EQ(AddIndex(s, cur, IndexOn("Mine", { 1 }, false)), DBIERR_NONE);
     EXPECT_EQ(ReadFile(folder / "p.db.zzindex"),
-              std::string(kTitleCatalog)
-                  + "index id=2 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=0 fields=1 name=Mine\n"
-                    "index id=3 primary=0 unique=0 descending=1 maintained=1 caseinsensitive=0 fields=1 name=Other\n");
+        std::string(kTitleCatalog)
+            + "index id=2 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=0 fields=1 name=Mine\n"
+              "index id=3 primary=0 unique=0 descending=1 maintained=1 caseinsensitive=0 fields=1 "
+              "name=Other\n");
     ASSERT_EQ(Switch(cur, "Other"), DBIERR_NONE);
     EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 2, 1 }));
 }
@@ -426,8 +436,9 @@ TEST(EngineIndexes, KeyedTableOutOfKeyOrderKeepsItsOrderAndIsStillSearched)
     // collation, or damage): visited as stored, and every key still found.
     TempDir folder;
     WriteTable(folder / "k.db", { { "Code", 'A', 4 }, { "N", 'I', 4 } },
-               { { Bytes { "b" }, int64_t { 1 } }, { Bytes { "a" }, int64_t { 2 } }, { Bytes { "C" }, int64_t { 3 } } },
-               Keyed(1));
+        { { Bytes { "b" }, int64_t { 1 } }, { Bytes { "a" }, int64_t { 2 } },
+            { Bytes { "C" }, int64_t { 3 } } },
+        Keyed(1));
     Session s(folder.Path());
     hDBICur cur = s.Open("k.db");
     EXPECT_EQ(ReadTexts(cur, 1), (std::vector<std::string> { "b", "a", "C" }));

@@ -62,9 +62,10 @@ std::vector<std::pair<const char *, std::function<DBIResult(hDBICur)>>> CursorCa
         { "CloneCursor", [&](hDBICur c) { return d.DbiCloneCursor(c, 0, 0, &other); } },
         { "SwitchToIndex", [&](hDBICur c) { return d.DbiSwitchToIndex(&c, nullptr, nullptr, 0, 0); } },
         { "AddFilter",
-          [&](hDBICur c) {
-              return d.DbiAddFilter(c, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter);
-          } },
+            [&](hDBICur c) {
+                return d.DbiAddFilter(
+                    c, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter);
+            } },
         { "ActivateFilter", [&](hDBICur c) { return d.DbiActivateFilter(c, nullptr); } },
         { "DeactivateFilter", [&](hDBICur c) { return d.DbiDeactivateFilter(c, nullptr); } },
         { "DropFilter", [&](hDBICur c) { return d.DbiDropFilter(c, nullptr); } },
@@ -103,17 +104,20 @@ TEST(EngineLifecycle, StartAndStopRules)
     const auto &d = Dbi();
     hDBIDb db = nullptr;
     EXPECT_EQ(d.DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &db),
-              DBIERR_NOTINITIALIZED);
+        DBIERR_NOTINITIALIZED);
     EXPECT_EQ(d.DbiExit(), DBIERR_NOTINITIALIZED);
     EXPECT_EQ(d.DbiInitFn(299, nullptr), DBIERR_INVALIDVERSION);
     ASSERT_EQ(d.DbiInitFn(DBI_INTERFACE_VERSION, nullptr), DBIERR_NONE);
     EXPECT_EQ(d.DbiInitFn(DBI_INTERFACE_VERSION, nullptr), DBIERR_NONE) << "a second start keeps the engine";
-    EXPECT_EQ(d.DbiOpenDatabase("KINLOOM", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &db),
-              DBIERR_UNKNOWNDB);
-    EXPECT_EQ(d.DbiOpenDatabase(nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, nullptr),
-              DBIERR_INVALIDPARAM);
-    ASSERT_EQ(d.DbiOpenDatabase(nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &db),
-              DBIERR_NONE);
+    EXPECT_EQ(
+        d.DbiOpenDatabase("KINLOOM", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &db),
+        DBIERR_UNKNOWNDB);
+    EXPECT_EQ(d.DbiOpenDatabase(
+                  nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, nullptr),
+        DBIERR_INVALIDPARAM);
+    ASSERT_EQ(
+        d.DbiOpenDatabase(nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &db),
+        DBIERR_NONE);
 
     TempDir folder;
     const std::string missing = folder / "missing";
@@ -129,16 +133,16 @@ TEST(EngineLifecycle, StartAndStopRules)
     EXPECT_FALSE(std::filesystem::exists(folder / "temprem"));
 
     hDBICur cur = nullptr;
-    EXPECT_EQ(d.DbiOpenTable(db, "none.db", nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED, xltFIELD, 0,
-                             nullptr, &cur),
-              DBIERR_NOSUCHTABLE);
+    EXPECT_EQ(d.DbiOpenTable(db, "none.db", nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED,
+                  xltFIELD, 0, nullptr, &cur),
+        DBIERR_NOSUCHTABLE);
     std::filesystem::create_directory(folder / "dir.db");
-    EXPECT_EQ(d.DbiOpenTable(db, "dir.db", nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED, xltFIELD, 0,
-                             nullptr, &cur),
-              DBIERR_OPENFAILED);
-    EXPECT_EQ(d.DbiOpenTable(db, "", nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED, xltFIELD, 0, nullptr,
-                             &cur),
-              DBIERR_INVALIDPARAM);
+    EXPECT_EQ(d.DbiOpenTable(db, "dir.db", nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED,
+                  xltFIELD, 0, nullptr, &cur),
+        DBIERR_OPENFAILED);
+    EXPECT_EQ(d.DbiOpenTable(db, "", nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED, xltFIELD, 0,
+                  nullptr, &cur),
+        DBIERR_INVALIDPARAM);
     EXPECT_EQ(d.DbiExit(), DBIERR_NONE);
     EXPECT_EQ(d.DbiSetDirectory(db, folder.Path().c_str()), DBIERR_NOTINITIALIZED);
 }
@@ -168,8 +172,9 @@ TEST(EngineLifecycle, ClonesHaveTheirOwnPositionOrderAndFilters)
     std::string bytes(reinterpret_cast<const char *>(&limit), 4);
     const auto block = FilterBlock(1, "Id", fldINT32, bytes, canGT);
     hDBIFilter filter = nullptr;
-    ASSERT_EQ(Dbi().DbiAddFilter(clone, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
-              DBIERR_NONE);
+    ASSERT_EQ(
+        Dbi().DbiAddFilter(clone, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
+        DBIERR_NONE);
     ASSERT_EQ(Dbi().DbiActivateFilter(clone, filter), DBIERR_NONE);
     EXPECT_EQ(ReadInts(clone, 1), (std::vector<int32_t> { 5, 4, 3 }));
     EXPECT_EQ(+Props(clone).iSeqNums, +desc.iIndexId);
@@ -183,7 +188,8 @@ TEST(EngineLifecycle, ClonesHaveTheirOwnPositionOrderAndFilters)
     ASSERT_EQ(Dbi().DbiCloseCursor(&clone), DBIERR_NONE);
     ASSERT_EQ(Dbi().DbiCloseCursor(&source), DBIERR_NONE);
     EXPECT_EQ(ReadInts(second, 1), (std::vector<int32_t> { 5, 4, 3, 2, 1 }));
-    EXPECT_EQ(Dbi().DbiActivateFilter(second, filter), DBIERR_INVALIDHNDL) << "the filter went with its cursor";
+    EXPECT_EQ(Dbi().DbiActivateFilter(second, filter), DBIERR_INVALIDHNDL)
+        << "the filter went with its cursor";
 }
 
 TEST(EngineLifecycle, ClosingTheDatabaseClosesItsCursorsOnly)
@@ -192,13 +198,14 @@ TEST(EngineLifecycle, ClosingTheDatabaseClosesItsCursorsOnly)
     WriteNumbers(folder / "t.db", 2);
     Session s(folder.Path());
     hDBIDb other = nullptr;
-    ASSERT_EQ(Dbi().DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &other),
-              DBIERR_NONE);
+    ASSERT_EQ(
+        Dbi().DbiOpenDatabase("", nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &other),
+        DBIERR_NONE);
     ASSERT_EQ(Dbi().DbiSetDirectory(other, folder.Path().c_str()), DBIERR_NONE);
     hDBICur mine = nullptr;
-    ASSERT_EQ(Dbi().DbiOpenTable(other, "t.db", nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED, xltFIELD,
-                                 0, nullptr, &mine),
-              DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiOpenTable(other, "t.db", nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED,
+                  xltFIELD, 0, nullptr, &mine),
+        DBIERR_NONE);
     hDBICur clone = nullptr;
     ASSERT_EQ(Dbi().DbiCloneCursor(mine, 0, 0, &clone), DBIERR_NONE);
     hDBICur kept = s.Open("t.db");
@@ -239,8 +246,9 @@ TEST(EngineLifecycle, BadHandlesAreRefusedEverywhere)
     hDBICur other = s.Open("t.db");
     const auto block = FilterBlock(1, "Id", fldINT32, std::string(4, '\0'));
     hDBIFilter filter = nullptr;
-    ASSERT_EQ(Dbi().DbiAddFilter(live, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
-              DBIERR_NONE);
+    ASSERT_EQ(
+        Dbi().DbiAddFilter(live, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
+        DBIERR_NONE);
     EXPECT_EQ(Dbi().DbiActivateFilter(other, filter), DBIERR_INVALIDHNDL);
     EXPECT_EQ(Dbi().DbiDropFilter(other, filter), DBIERR_INVALIDHNDL);
     EXPECT_EQ(Dbi().DbiActivateFilter(live, reinterpret_cast<hDBIFilter>(live)), DBIERR_INVALIDHNDL);
@@ -261,12 +269,11 @@ TEST(EngineLifecycle, BadHandlesAreRefusedEverywhere)
 
 TEST(EngineLifecycle, EveryResultCodeHasItsOwnText)
 {
-    const DBIResult codes[] = { DBIERR_NONE,          DBIERR_EOF,          DBIERR_BOF,          DBIERR_RECNOTFOUND,
-                                DBIERR_INVALIDHNDL,   DBIERR_INVALIDPARAM, DBIERR_NOTINITIALIZED,
-                                DBIERR_NOSUCHINDEX,   DBIERR_INVALIDFIELD, DBIERR_INVALIDVERSION,
-                                DBIERR_DIRNOTFOUND,   DBIERR_NOSUCHTABLE,  DBIERR_OPENFAILED,   DBIERR_CORRUPTTABLE,
-                                DBIERR_UNSUPPORTED,   DBIERR_ENCRYPTED,    DBIERR_INVALIDFILTER, DBIERR_NOMEMORY,
-                                DBIERR_CATALOGWRITE,  DBIERR_NOCURRINDEX,  DBIERR_INDEXEXISTS,  DBIERR_UNKNOWNDB };
+    const DBIResult codes[] = { DBIERR_NONE, DBIERR_EOF, DBIERR_BOF, DBIERR_RECNOTFOUND, DBIERR_INVALIDHNDL,
+        DBIERR_INVALIDPARAM, DBIERR_NOTINITIALIZED, DBIERR_NOSUCHINDEX, DBIERR_INVALIDFIELD,
+        DBIERR_INVALIDVERSION, DBIERR_DIRNOTFOUND, DBIERR_NOSUCHTABLE, DBIERR_OPENFAILED, DBIERR_CORRUPTTABLE,
+        DBIERR_UNSUPPORTED, DBIERR_ENCRYPTED, DBIERR_INVALIDFILTER, DBIERR_NOMEMORY, DBIERR_CATALOGWRITE,
+        DBIERR_NOCURRINDEX, DBIERR_INDEXEXISTS, DBIERR_UNKNOWNDB };
     std::set<std::string> texts;
     for (const DBIResult code : codes) {
         const char *text = Dbi().DbiErrorText(code);

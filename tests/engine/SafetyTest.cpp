@@ -27,7 +27,8 @@ std::map<std::string, FileState> Snapshot(const std::string &folder)
 {
     std::map<std::string, FileState> out;
     for (const auto &entry : fs::directory_iterator(folder))
-        out[entry.path().filename().string()] = { ReadFile(entry.path().string()), fs::last_write_time(entry) };
+        out[entry.path().filename().string()]
+            = { ReadFile(entry.path().string()), fs::last_write_time(entry) };
     return out;
 }
 
@@ -51,7 +52,7 @@ uint32_t ReadEverything(hDBICur cur)
             if (d.iFldType == fldZSTRING) {
                 auto *text = reinterpret_cast<char *>(value.data());
                 EXPECT_EQ(Dbi().DbiNativeToAnsi(ld, text, text, static_cast<uint32_t>(strlen(text)), nullptr),
-                          DBIERR_NONE);
+                    DBIERR_NONE);
             }
         }
     }
@@ -61,7 +62,8 @@ uint32_t ReadEverything(hDBICur cur)
 
 bool IsDocumentedRefusal(DBIResult r)
 {
-    return r == DBIERR_CORRUPTTABLE || r == DBIERR_ENCRYPTED || r == DBIERR_NOMEMORY || r == DBIERR_OPENFAILED;
+    return r == DBIERR_CORRUPTTABLE || r == DBIERR_ENCRYPTED || r == DBIERR_NOMEMORY
+        || r == DBIERR_OPENFAILED;
 }
 
 } // namespace
@@ -70,12 +72,13 @@ TEST(EngineSafety, TableFilesAreNeverChanged)
 {
     TempDir folder;
     WriteTable(folder / "_event.db", { { "Id", 'I', 4 }, { "Title", 'A', 20 }, { "When", 'D', 4 } },
-               { { int64_t { 2 }, Bytes { "b" }, int64_t { 730000 } }, { int64_t { 1 }, Bytes { "a" }, int64_t { 1 } } });
+        { { int64_t { 2 }, Bytes { "b" }, int64_t { 730000 } },
+            { int64_t { 1 }, Bytes { "a" }, int64_t { 1 } } });
     WriteTable(folder / "_ind.db", { { "Id", 'I', 4 }, { "Name", 'A', 30 } },
-               { { int64_t { 1 }, Bytes { "x" } }, { int64_t { 2 }, Bytes { "y" } } }, Keyed(1));
+        { { int64_t { 1 }, Bytes { "x" } }, { int64_t { 2 }, Bytes { "y" } } }, Keyed(1));
     // Companion files a Paradox program keeps beside its tables; the engine must leave them be.
-    for (const char *companion : { "_event.px", "_event.mb", "_event.X02", "_event.Y02", "_event.VAL", "_ind.PX",
-                                   "_event.TV", "_event.FAM", "PDOXUSRS.LCK" })
+    for (const char *companion : { "_event.px", "_event.mb", "_event.X02", "_event.Y02", "_event.VAL",
+             "_ind.PX", "_event.TV", "_event.FAM", "PDOXUSRS.LCK" })
         WriteFile(folder / companion, std::string("companion bytes of ") + companion);
     const auto before = Snapshot(folder.Path());
 
@@ -98,8 +101,9 @@ TEST(EngineSafety, TableFilesAreNeverChanged)
         EXPECT_EQ(ReadEverything(clone), 2u);
         const auto block = FilterBlock(1, "Id", fldINT32, std::string("\x02\0\0\0", 4));
         hDBIFilter filter = nullptr;
-        ASSERT_EQ(Dbi().DbiAddFilter(clone, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
-                  DBIERR_NONE);
+        ASSERT_EQ(Dbi().DbiAddFilter(
+                      clone, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
+            DBIERR_NONE);
         ASSERT_EQ(Dbi().DbiActivateFilter(clone, filter), DBIERR_NONE);
         ASSERT_EQ(Dbi().DbiSetToBegin(clone), DBIERR_NONE);
         EXPECT_EQ(ReadEverything(clone), 1u);
@@ -123,7 +127,8 @@ TEST(EngineSafety, DamagedTablesGiveCodesNotCrashes)
     std::vector<pxwriter::Row> rows;
     for (int i = 0; i < 300; ++i)
         rows.push_back({ int64_t { i }, Bytes { "some text " + std::to_string(i) }, int64_t { 730000 + i } });
-    WriteTable(folder / "good.db", { { "Id", 'I', 4 }, { "Text", 'A', 40 }, { "When", 'D', 4 } }, rows, Keyed(1));
+    WriteTable(
+        folder / "good.db", { { "Id", 'I', 4 }, { "Text", 'A', 40 }, { "When", 'D', 4 } }, rows, Keyed(1));
     const std::string good = ReadFile(folder / "good.db");
     ASSERT_GT(good.size(), 4096u);
     const auto poke16 = [](std::string &b, std::size_t at, uint16_t v) {
@@ -140,7 +145,12 @@ TEST(EngineSafety, DamagedTablesGiveCodesNotCrashes)
         { "header cut short", [](std::string &b) { b.resize(60); }, true },
         { "cut inside the field table", [](std::string &b) { b.resize(130); }, true },
         { "cut inside the data blocks", [&](std::string &b) { b.resize(b.size() - 1500); }, true },
-        { "garbage", [](std::string &b) { for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * 7919 >> 3); }, true },
+        { "garbage",
+            [](std::string &b) {
+                for (std::size_t i = 0; i < b.size(); ++i)
+                    b[i] = static_cast<char>(i * 7919 >> 3);
+            },
+            true },
         { "record size 0", [&](std::string &b) { poke16(b, 0x00, 0); }, true },
         { "record size past the block", [&](std::string &b) { poke16(b, 0x00, 0xFFFF); }, true },
         { "header size past the file", [&](std::string &b) { poke16(b, 0x02, 0xFFFF); }, true },
@@ -151,11 +161,12 @@ TEST(EngineSafety, DamagedTablesGiveCodesNotCrashes)
         { "block size 0", [](std::string &b) { b[0x05] = 0; }, true },
         { "unknown version", [](std::string &b) { b[0x39] = 99; }, true },
         { "block chain into itself",
-          [&](std::string &b) {
-              const std::size_t header = static_cast<uint8_t>(b[0x02]) | static_cast<std::size_t>(static_cast<uint8_t>(b[0x03])) << 8;
-              poke16(b, header, 1); // block 1's next block: block 1
-          },
-          true },
+            [&](std::string &b) {
+                const std::size_t header = static_cast<uint8_t>(b[0x02])
+                    | static_cast<std::size_t>(static_cast<uint8_t>(b[0x03])) << 8;
+                poke16(b, header, 1); // block 1's next block: block 1
+            },
+            true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,6 +237,7 @@ TEST(EngineSafety, RealTablesOfOtherProgramsOpenAndRead)
             ++counted;
         }
     }
-    std::printf("real tables: %d opened and read (%d row counts checked), %d refused\n", opened, counted, refused);
+    std::printf(
+        "real tables: %d opened and read (%d row counts checked), %d refused\n", opened, counted, refused);
     EXPECT_GT(opened, 0);
 }
