@@ -48,6 +48,17 @@ namespace {
         EXPECT_EQ(OpenTableCount(), 5);
     }
 
+    TEST_F(Connection, ADBPathOutsideTheProgramFolderIsTheUsersOwnChoice)
+    {
+        WriteDatabase(SmallDatabase(), "kinloom");
+        std::filesystem::create_directories(Program() / "bin");
+        ASSERT_TRUE(Settings().PutMainSetting(SettingKey::DBPath, "..\\kinloom"));
+
+        ASSERT_TRUE(OpenFamilyDatabase(Settings(), (Program() / "bin").string()));
+        EXPECT_EQ(DatabaseDirectory(), (Program() / "bin").string() + "/../kinloom");
+        EXPECT_EQ(OpenTableCount(), 5);
+    }
+
     TEST_F(Connection, ASecondOpenKeepsTheFirstConnection)
     {
         WriteDatabase(SmallDatabase());

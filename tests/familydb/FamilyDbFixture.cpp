@@ -40,10 +40,11 @@ void FamilyDbTest::WriteDatabase(const nlohmann::json &description, const std::s
 }
 
 void FamilyDbTest::WriteTable(const std::filesystem::path &path,
-    const std::vector<pxwriter::FieldSpec> &fields, const std::vector<pxwriter::Row> &rows)
+    const std::vector<pxwriter::FieldSpec> &fields, const std::vector<pxwriter::Row> &rows,
+    const pxwriter::TableOptions &options)
 {
     std::string error;
-    ASSERT_TRUE(pxwriter::PxTableWriter::WriteTable(path.string(), fields, rows, {}, &error)) << error;
+    ASSERT_TRUE(pxwriter::PxTableWriter::WriteTable(path.string(), fields, rows, options, &error)) << error;
 }
 
 bool FamilyDbTest::Open() { return OpenFamilyDatabase(*m_settings, Program().string() + "/"); }

@@ -33,7 +33,7 @@ protected:
     void WriteDatabase(const nlohmann::json &description, const std::string &dbPath = "custom");
     // Writes one table with pxlib.
     static void WriteTable(const std::filesystem::path &path, const std::vector<pxwriter::FieldSpec> &fields,
-        const std::vector<pxwriter::Row> &rows);
+        const std::vector<pxwriter::Row> &rows, const pxwriter::TableOptions &options = {});
 
     // OpenFamilyDatabase for the program folder (as start-up passes it, with a trailing "/").
     bool Open();

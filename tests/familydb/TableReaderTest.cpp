@@ -80,6 +80,40 @@ namespace {
         EXPECT_TRUE(LogLines().empty());
     }
 
+    TEST_F(TableReaderTest, AKeyedTableIsSearchedByItsOwnKeyWithoutANewIndex)
+    {
+        pxwriter::TableOptions keyed;
+        keyed.keyFields = 1;
+        Row nils(kinloomdb::IndividualFields().size(), Blank {});
+        nils[0] = int64_t { 2 };
+        nils[1] = Bytes { "Nils" };
+        nils[2] = Bytes { "Holm" };
+        Row elsa(kinloomdb::IndividualFields().size(), Blank {});
+        elsa[0] = int64_t { 9 };
+        elsa[1] = Bytes { "Elsa" };
+        WriteTable(Db() / "_ind.db", kinloomdb::IndividualFields(), { nils, elsa }, keyed);
+        Row fors(kinloomdb::FamilyFields().size(), Blank {});
+        fors[0] = int64_t { 4 };
+        fors[1] = Bytes { "Fors" };
+        WriteTable(Db() / "_family.db", kinloomdb::FamilyFields(), { fors }, keyed);
+        ASSERT_TRUE(Open());
+
+        IndividualTableReader people;
+        IndividualRecord person;
+        person.IndividualId = 9;
+        ASSERT_TRUE(people.FindById(person));
+        EXPECT_EQ(person.FirstNameText(), "Elsa");
+        EXPECT_EQ(person.LastNameText(), "");
+        FamilyTableReader families;
+        FamilyRecord family;
+        family.FamilyId = 4;
+        ASSERT_TRUE(families.FindById(family));
+        EXPECT_EQ(family.FamilyNameText(), "Fors");
+        EXPECT_FALSE(std::filesystem::exists(Db() / "_ind.db.zzindex"));
+        EXPECT_FALSE(std::filesystem::exists(Db() / "_family.db.zzindex"));
+        EXPECT_TRUE(LogLines().empty());
+    }
+
     TEST_F(TableReaderTest, OrderingByATitleCreatesACaseInsensitiveIndexOnce)
     {
         ASSERT_TRUE(Open());
