@@ -35,6 +35,6 @@ std::vector<ExpectedField> EventLayout()
 } // namespace
 
 EventTableReader::EventTableReader()
-    : TableReader(FamilyTable::Event, kFieldBase, nullptr, EventLayout(), sizeof(EventRecord))
+    : TableReader(FamilyTable::Event, kFieldBase, false, EventLayout(), sizeof(EventRecord))
 {
 }

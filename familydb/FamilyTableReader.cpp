@@ -1,7 +1,7 @@
 #include "FamilyTableReader.h"
 
 FamilyTableReader::FamilyTableReader()
-    : TableReader(FamilyTable::Family, kFieldBase, nullptr,
+    : TableReader(FamilyTable::Family, kFieldBase, false,
         {
             { 4, fldINT32, fldAUTOINC }, // FamilyId
             { 0, fldZSTRING }, // FamilyName, any width

@@ -5,7 +5,7 @@
 #include <string>
 
 IndividualTableReader::IndividualTableReader()
-    : TableReader(FamilyTable::Individual, kFieldBase, TableDescription(FamilyTable::Individual).c_str(),
+    : TableReader(FamilyTable::Individual, kFieldBase, true,
         {
             { 4, fldINT32, fldAUTOINC }, // IndividualId
             { 31, fldZSTRING }, // FirstName

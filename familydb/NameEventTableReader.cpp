@@ -5,7 +5,7 @@
 #include <string>
 
 NameEventTableReader::NameEventTableReader()
-    : TableReader(FamilyTable::NameEvent, kFieldBase, TableDescription(FamilyTable::NameEvent).c_str(),
+    : TableReader(FamilyTable::NameEvent, kFieldBase, true,
         {
             { 4, fldINT32, fldAUTOINC }, // NameEventId
             { 4, fldINT32 }, // LinkedEventId

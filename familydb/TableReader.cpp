@@ -35,7 +35,7 @@ template <typename T> void Append(std::vector<uint8_t> &block, const T &value)
 
 } // namespace
 
-TableReader::TableReader(FamilyTable table, int fieldBase, const char *cloneFailureDetail,
+TableReader::TableReader(FamilyTable table, int fieldBase, bool cloneFailureNamesTable,
     std::vector<ExpectedField> layout, std::size_t recordCapacity)
     : m_table(table)
     , m_fieldBase(fieldBase)
@@ -56,7 +56,8 @@ TableReader::TableReader(FamilyTable table, int fieldBase, const char *cloneFail
 
     hDBICur clone = nullptr;
     if (bde::DbiCloneCursor(m_sharedCursor, 0, 0, &clone) != DBIERR_NONE || clone == nullptr) {
-        ReportError(sid::ErrorOpeningFile, cloneFailureDetail);
+        ReportError(
+            sid::ErrorOpeningFile, cloneFailureNamesTable ? TableDescription(table).c_str() : nullptr);
         return;
     }
     m_cursor = clone;

@@ -73,10 +73,11 @@ public:
     bool ReadNext(void *record, std::size_t capacity);
 
 protected:
-    // cloneFailureDetail: what follows "Error opening File : " when the clone fails (null: none).
+    // cloneFailureNamesTable: the log line of a failed clone ends with the table's description
+    // (" : Individual.db"), else it is "Error opening File : " alone.
     // layout: the leading fields of the kind's record; a table whose fields do not match gives
     // no rows.
-    TableReader(FamilyTable table, int fieldBase, const char *cloneFailureDetail,
+    TableReader(FamilyTable table, int fieldBase, bool cloneFailureNamesTable,
         std::vector<ExpectedField> layout, std::size_t recordCapacity);
 
     // Puts the shared cursor in its primary index order, adding a primary index on field 1 when
