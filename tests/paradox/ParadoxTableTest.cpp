@@ -230,6 +230,51 @@ TEST(ParadoxTable, LargeTable)
     }
 }
 
+// pxlib writes format levels 5 and 7 only. Level 4 has the same layout as 5 with its own
+// version bytes; level 3 has no header extension, so its field table starts 0x20 bytes earlier.
+TEST(ParadoxTable, OlderFormatLevels)
+{
+    const std::vector<FieldSpec> fields = { { "Name", 'A', 10 }, { "Born", 'D', 4 } };
+    std::vector<Row> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back({ Bytes { "n" + std::to_string(i) }, int64_t(700000 + i) });
+    TableOptions options;
+    options.formatLevel = 5;
+    options.codePage = 850;
+    options.blockSizeKb = 1;
+    const std::vector<uint8_t> level5 = WriteTable(fields, rows, options);
+
+    for (int versionByte : { 5, 9 }) {
+        std::vector<uint8_t> bytes = level5;
+        bytes[0x39] = static_cast<uint8_t>(versionByte);
+        const auto table = openBytes(bytes);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->Version(), 4);
+        EXPECT_EQ(table->CodePage(), 850);
+        EXPECT_EQ(table->RecordCount(), 40u);
+    }
+
+    for (int versionByte : { 3, 4 }) {
+        std::vector<uint8_t> bytes = level5;
+        const uint16_t headerSize = static_cast<uint16_t>(bytes[2] | bytes[3] << 8);
+        std::copy(bytes.begin() + 0x78, bytes.begin() + headerSize, bytes.begin() + 0x58);
+        bytes[0x39] = static_cast<uint8_t>(versionByte);
+        std::fill(bytes.begin() + 0x25, bytes.begin() + 0x29, 0); // the 4.x marker means a password here
+        const auto table = openBytes(bytes);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->Version(), 3);
+        EXPECT_EQ(table->CodePage(), 437); // no code page before 4.x
+        ASSERT_EQ(table->Fields().size(), 2u);
+        EXPECT_EQ(table->Fields()[1].name, "Born");
+        ASSERT_EQ(table->RecordCount(), 40u);
+        EXPECT_EQ(DecodeLong(at(*table, 39, 1)), 700039);
+
+        bytes[0x25] = 0x9A; // a password checksum
+        std::shared_ptr<const Table> refused;
+        EXPECT_EQ(Table::FromBytes(bytes, refused), Error::Encrypted);
+    }
+}
+
 // A table whose rows were all deleted keeps an empty block (the real empty tables in the tests
 // of other programs have no block at all).
 TEST(ParadoxTable, EmptyTable)
