@@ -63,6 +63,25 @@ TEST(KinloomDb, WritesADescriptionThatTheEngineReadsBack)
     EXPECT_EQ(holidays.size(), 2u); // an empty table: header lines only
 }
 
+TEST(KinloomDb, TextIsWrittenInTheDescriptionsCodePage)
+{
+    zztest::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(kinloomdb::WriteDatabase(
+        nlohmann::json::parse(
+            R"({"codePage": 437, "individuals": [{"id": 1, "firstName": "Åsa", "lastName": "Ø€"}]})"),
+        (folder / "db").string(), error))
+        << error;
+    // Å is 0x8F in code page 437; Ø and € are not in it.
+    const std::string bytes = zztest::ReadFile(folder / "db" / "_ind.db");
+    EXPECT_NE(bytes.find("\x8Fsa"), std::string::npos);
+    EXPECT_NE(bytes.find("??"), std::string::npos);
+    const auto lines = Lines(Dump(folder / "db" / "_ind.db").out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "# _ind.db: 11 fields, 1 rows, code page 437");
+    EXPECT_EQ(lines[2].substr(0, 10), "1\tÅsa\t??\t");
+}
+
 TEST(KinloomDb, BadDescriptionsAndCommandLinesAreRefusedWithAMessage)
 {
     zztest::TempFolder folder;
