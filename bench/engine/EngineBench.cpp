@@ -191,6 +191,30 @@ void EngineOpenAndWalk(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The walk alone, on a table already open: what each row and field costs.
+void EngineWalkOpenTable(benchmark::State &state)
+{
+    Session s;
+    hDBICur cur = s.Open(Tables().eventTable);
+    CURProps props;
+    Dbi().DbiGetCursorProps(cur, &props);
+    std::vector<uint8_t> record(props.iRecBufSize);
+    uint8_t value[300];
+    for (auto _ : state) {
+        Dbi().DbiSetToBegin(cur);
+        uint64_t sum = 0;
+        while (Dbi().DbiGetNextRecord(cur, dbiNOLOCK, record.data(), nullptr) == DBIERR_NONE) {
+            for (uint16_t f = 1; f <= props.iFields; ++f) {
+                DBIBool blank = 0;
+                Dbi().DbiGetField(cur, f, record.data(), value, &blank);
+                sum += value[0] + blank;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void PxlibOpenAndWalk(benchmark::State &state)
 {
     const std::string path = Tables().folder + "/" + Tables().eventTable;
@@ -260,9 +284,16 @@ void PlainPassOverTheFile(benchmark::State &state)
         std::vector<uint8_t> bytes(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)));
         pread(fd, bytes.data(), bytes.size(), 0);
         close(fd);
+        // Eight bytes at a time, so that the pass is limited by memory, not by the loop.
         uint64_t sum = 0;
-        for (const uint8_t b : bytes)
-            sum += b;
+        std::size_t i = 0;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            sum ^= word;
+        }
+        for (; i < bytes.size(); ++i)
+            sum += bytes[i];
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -339,6 +370,7 @@ void CloneLargeTable(benchmark::State &state) { Clone(state, Tables().eventTable
 } // namespace
 
 BENCHMARK(EngineOpenAndWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineWalkOpenTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(PxlibOpenAndWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainPassOverTheFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyLookup)->Unit(benchmark::kMillisecond);
