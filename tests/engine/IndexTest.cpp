@@ -164,6 +164,15 @@ TEST(EngineIndexes, SwitchingByNameOrNumberAndKeepingTheRecord)
     EXPECT_EQ(Switch(cur, nullptr, 7), DBIERR_NOSUCHINDEX);
     ASSERT_EQ(Switch(cur, "", 1), DBIERR_NONE);
     EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 2, 3, 1 }));
+    // Record properties: the position in this order and the physical record number; a null
+    // buffer only moves.
+    ASSERT_EQ(Dbi().DbiSetToBegin(cur), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiGetNextRecord(cur, dbiNOLOCK, nullptr, nullptr), DBIERR_NONE);
+    RECProps rp {};
+    uint8_t buffer[24];
+    ASSERT_EQ(Dbi().DbiGetNextRecord(cur, dbiNOLOCK, buffer, &rp), DBIERR_NONE);
+    EXPECT_EQ(+rp.iSeqNum, 2u);
+    EXPECT_EQ(+rp.iPhyRecNum, 3u);
 
     // Keep the current record: stand on Id 3 ("b"), switch to primary order, read on from it.
     ASSERT_EQ(Dbi().DbiSetToBegin(cur), DBIERR_NONE);
