@@ -114,6 +114,22 @@ namespace {
         EXPECT_TRUE(LogLines().empty());
     }
 
+    TEST_F(TableReaderTest, TextArrivesInWindows1252WhateverTheTablesCodePage)
+    {
+        nlohmann::json description = SmallDatabase();
+        description["codePage"] = 437;
+        WriteDatabase(description);
+        ASSERT_TRUE(Open());
+        IndividualTableReader people;
+        IndividualRecord person;
+        person.IndividualId = 3;
+        ASSERT_TRUE(people.FindById(person));
+        EXPECT_EQ(person.FirstNameText(), "\xC5sa");
+        EXPECT_EQ(person.LastNameText(),
+            "\xD6"
+            "berg");
+    }
+
     TEST_F(TableReaderTest, OrderingByATitleCreatesACaseInsensitiveIndexOnce)
     {
         ASSERT_TRUE(Open());
