@@ -35,6 +35,10 @@
  * cannot be written (a read-only folder), the index still exists until DbiExit and the call
  * succeeds: the program can read the table in that order all the same.
  *
+ * Paradox's own index files (.PX, .Xnn, .Ynn, .XGn, .YGn) are neither read nor written: a
+ * table's primary key comes from its header, and secondary indexes other programs made are not
+ * offered (an index the engine is asked for is made from the table itself).
+ *
  * ---- Orderings ----------------------------------------------------------------------------
  *
  * Key order: text compares as the bytes of its Windows-1252 form (after the case fold of

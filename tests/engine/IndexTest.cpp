@@ -174,6 +174,18 @@ TEST(EngineIndexes, SwitchingByNameOrNumberAndKeepingTheRecord)
     EXPECT_EQ(+rp.iSeqNum, 2u);
     EXPECT_EQ(+rp.iPhyRecNum, 3u);
 
+    // Opening straight into an index.
+    hDBICur direct = nullptr;
+    ASSERT_EQ(Dbi().DbiOpenTable(s.Db(), "p.db", nullptr, "Title", nullptr, 0, dbiREADONLY, dbiOPENSHARED, xltFIELD,
+                                 0, nullptr, &direct),
+              DBIERR_NONE);
+    EXPECT_EQ(ReadInts(direct, 1), (std::vector<int32_t> { 2, 3, 1 }));
+    hDBICur none = nullptr;
+    EXPECT_EQ(Dbi().DbiOpenTable(s.Db(), "p.db", nullptr, "Nope", nullptr, 0, dbiREADONLY, dbiOPENSHARED, xltFIELD,
+                                 0, nullptr, &none),
+              DBIERR_NOSUCHINDEX);
+    EXPECT_EQ(none, nullptr);
+
     // Keep the current record: stand on Id 3 ("b"), switch to primary order, read on from it.
     ASSERT_EQ(Dbi().DbiSetToBegin(cur), DBIERR_NONE);
     uint8_t record[24];
