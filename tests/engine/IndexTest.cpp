@@ -8,6 +8,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -151,6 +153,32 @@ TEST(EngineIndexes, OrdersKeepEqualKeysInPrimaryOrder)
     // A new cursor opens in the added primary order.
     hDBICur fresh = s.Open("p.db");
     EXPECT_EQ(ReadInts(fresh, 1), (std::vector<int32_t> { 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+
+    // Many ties: 300 rows over three names in mixed case, physically out of Id order.
+    std::vector<std::pair<int, std::string>> many;
+    const char *names[] = { "anna", "ANNA", "Anna", "bert", "BERT", "carl" };
+    for (int i = 0; i < 300; ++i) {
+        const int id = (i * 7919) % 300 + 1; // every Id once, scrambled
+        many.emplace_back(id, names[(id * 31) % 6]);
+    }
+    WritePeople(folder / "many.db", many);
+    hDBICur m = s.Open("many.db");
+    ASSERT_EQ(AddIndex(s, m, IndexOn("", { 1 }, false, true, true)), DBIERR_NONE);
+    ASSERT_EQ(AddIndex(s, m, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+    ASSERT_EQ(Switch(m, "Title"), DBIERR_NONE);
+    std::vector<std::pair<std::string, int32_t>> expected;
+    for (int id = 1; id <= 300; ++id) {
+        std::string folded = names[(id * 31) % 6];
+        for (char &c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        expected.emplace_back(folded, id);
+    }
+    std::stable_sort(
+        expected.begin(), expected.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<int32_t> expectedIds;
+    for (const auto &e : expected)
+        expectedIds.push_back(e.second);
+    EXPECT_EQ(ReadInts(m, 1), expectedIds);
 }
 
 TEST(EngineIndexes, SwitchingByNameOrNumberAndKeepingTheRecord)
@@ -176,14 +204,14 @@ TEST(EngineIndexes, SwitchingByNameOrNumberAndKeepingTheRecord)
 
     // Opening straight into an index.
     hDBICur direct = nullptr;
-    ASSERT_EQ(Dbi().DbiOpenTable(s.Db(), "p.db", nullptr, "Title", nullptr, 0, dbiREADONLY, dbiOPENSHARED, xltFIELD,
-                                 0, nullptr, &direct),
-              DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiOpenTable(s.Db(), "p.db", nullptr, "Title", nullptr, 0, dbiREADONLY, dbiOPENSHARED,
+                  xltFIELD, 0, nullptr, &direct),
+        DBIERR_NONE);
     EXPECT_EQ(ReadInts(direct, 1), (std::vector<int32_t> { 2, 3, 1 }));
     hDBICur none = nullptr;
-    EXPECT_EQ(Dbi().DbiOpenTable(s.Db(), "p.db", nullptr, "Nope", nullptr, 0, dbiREADONLY, dbiOPENSHARED, xltFIELD,
-                                 0, nullptr, &none),
-              DBIERR_NOSUCHINDEX);
+    EXPECT_EQ(Dbi().DbiOpenTable(s.Db(), "p.db", nullptr, "Nope", nullptr, 0, dbiREADONLY, dbiOPENSHARED,
+                  xltFIELD, 0, nullptr, &none),
+        DBIERR_NOSUCHINDEX);
     EXPECT_EQ(none, nullptr);
 
     // Keep the current record: stand on Id 3 ("b"), switch to primary order, read on from it.
