@@ -47,6 +47,8 @@ TEST_F(WordingTest, TitleForEveryCode)
             "Ann -  Anniversary" },
         { "anniversary before it began", 137, 137, { 2001, 3, 10 }, march10, DayFirst(), "",
             "Ann - -2th Anniversary" },
+        { "damaged year far away", 138, 138, { -2147483000, 3, 10 }, march10, MonthFirst(), "",
+            "Ann - 2147484999th Birthday" },
         { "plain keeps its people out", 160, 160, { 1990, 3, 10 }, march10, MonthFirst(), "Bo Berg", "Ann" },
         { "people, none linked", 161, 161, { 1990, 3, 10 }, march10, MonthFirst(), "", "Ann" },
         { "people", 161, 161, { 1990, 3, 10 }, march10, MonthFirst(), "Bo Berg, Lind Family",

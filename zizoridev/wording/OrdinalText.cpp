@@ -3,9 +3,9 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
-std::string OrdinalText(int n)
+std::string OrdinalText(int64_t n)
 {
-    const int last = n % 10; // [-9, 9]
+    const int64_t last = n % 10; // [-9, 9]
     int suffix = sid::OrdinalTh;
     if (last == 1 && n != 11)
         suffix = sid::OrdinalSt;

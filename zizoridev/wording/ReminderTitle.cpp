@@ -14,7 +14,8 @@ std::string YearsTitle(
 {
     std::string text = title + " - ";
     if (record.EventDate.Year() != 0)
-        text += OrdinalText(date.Year() - record.EventDate.Year());
+        // 64 bits: a damaged year far from the row's year must not overflow.
+        text += OrdinalText(int64_t { date.Year() } - record.EventDate.Year());
     return text + LoadString(suffixId);
 }
 
