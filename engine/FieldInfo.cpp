@@ -106,18 +106,18 @@ void DeliverField(const FieldInfo &field, const uint8_t *bytes, uint8_t *dest)
     case 'I':
     case '+':
     case 'T':
-        Put<int32_t>(dest, paradox::IsBlank(bytes, 4) ? 0 : paradox::DecodeLong(bytes));
+        Put<int32_t>(dest, paradox::DecodeLong(bytes));
         return;
     case 'S':
-        Put<int16_t>(dest, paradox::IsBlank(bytes, 2) ? int16_t { 0 } : paradox::DecodeShort(bytes));
+        Put<int16_t>(dest, paradox::DecodeShort(bytes));
         return;
     case 'N':
     case '$':
     case '@':
-        Put<double>(dest, paradox::IsBlank(bytes, 8) ? 0.0 : paradox::DecodeNumber(bytes));
+        Put<double>(dest, paradox::DecodeNumber(bytes));
         return;
     case 'L':
-        Put<uint16_t>(dest, bytes[0] != 0 && paradox::DecodeLogical(bytes) ? uint16_t { 1 } : uint16_t { 0 });
+        Put<uint16_t>(dest, paradox::DecodeLogical(bytes) ? uint16_t { 1 } : uint16_t { 0 });
         return;
     default: // # Y and blobs: the raw bytes
         std::memcpy(dest, bytes, field.size);

@@ -27,8 +27,9 @@ struct FieldInfo {
 // does not lie inside the record (a damaged table).
 bool DescribeFields(const paradox::Table &table, std::vector<FieldInfo> &out);
 
-// Writes the field's value as DbiGetField delivers it (field.deliveredLen bytes) from the
-// field's bytes in a raw record. A blank field delivers zeros.
+// Writes the value of a field that is not blank as DbiGetField delivers it (field.deliveredLen
+// bytes) from the field's bytes in a raw record. (A blank field delivers zeros: the caller's
+// part, which has already looked.)
 void DeliverField(const FieldInfo &field, const uint8_t *bytes, uint8_t *dest);
 
 // The inverse: stores a value in DbiGetField's form into the field's bytes of a raw record.
