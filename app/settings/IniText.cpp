@@ -1,22 +1,14 @@
 #include "IniText.h"
 
+#include "TextTrim.h"
+
 #include <cstddef>
 
 namespace IniText {
 
 namespace {
 
-    constexpr std::string_view Blanks = " \t\r\v\f";
     constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
-    std::string_view Trim(std::string_view s) noexcept
-    {
-        const std::size_t first = s.find_first_not_of(Blanks);
-        if (first == std::string_view::npos)
-            return {};
-        const std::size_t last = s.find_last_not_of(Blanks);
-        return s.substr(first, last - first + 1);
-    }
 
     char LowerAscii(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -106,7 +98,7 @@ namespace {
             line.hasEquals = true;
             line.name = Trim(content.substr(0, eq));
             std::size_t valueBegin = eq + 1;
-            while (valueBegin < content.size() && Blanks.find(content[valueBegin]) != std::string_view::npos)
+            while (valueBegin < content.size() && LineBlanks.find(content[valueBegin]) != std::string_view::npos)
                 ++valueBegin;
             line.valueBegin = line.begin + valueBegin;
             line.value = Trim(content.substr(eq + 1));
@@ -216,7 +208,7 @@ std::optional<std::string> Set(
             // A bare key: keep it as written and give it a value.
             const std::string_view content = text.substr(line.begin, line.contentEnd - line.begin);
             out.append(text.substr(0, line.begin));
-            out.append(content.substr(0, content.find_last_not_of(Blanks) + 1));
+            out.append(content.substr(0, content.find_last_not_of(LineBlanks) + 1));
             out.push_back('=');
         }
         out.append(value);

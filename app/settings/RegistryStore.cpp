@@ -1,28 +1,12 @@
 #include "RegistryStore.h"
 
 #include "FileContents.h"
+#include "TextTrim.h"
 
 #include <filesystem>
 #include <vector>
 
 namespace {
-
-constexpr std::string_view Blanks = " \t\r\v\f";
-
-std::string_view Trim(std::string_view s) noexcept
-{
-    const std::size_t first = s.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = s.find_last_not_of(Blanks);
-    return s.substr(first, last - first + 1);
-}
-
-std::string_view TrimLeft(std::string_view s) noexcept
-{
-    const std::size_t first = s.find_first_not_of(Blanks);
-    return first == std::string_view::npos ? std::string_view() : s.substr(first);
-}
 
 std::string Lower(std::string_view s)
 {
