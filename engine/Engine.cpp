@@ -487,6 +487,28 @@ bool Engine::Passes(const Cursor &cursor, const uint8_t *record) const
     return true;
 }
 
+const std::vector<uint32_t> *Engine::FilterCandidates(Cursor &cursor)
+{
+    for (const uintptr_t handle : cursor.filters) {
+        Filter *filter = m_filters.Find(handle);
+        const FieldInfo *field = nullptr;
+        int64_t value = 0;
+        if (!filter || !filter->active || !filter->expression.IntegerEquality(field, value))
+            continue;
+        if (!filter->candidatesKnown || filter->candidateOrder != cursor.ordering) {
+            const std::vector<uint32_t> &records = cursor.table->RecordsWithValue(*field, value);
+            filter->candidates.clear();
+            for (const uint32_t r : records)
+                filter->candidates.push_back(cursor.ordering ? cursor.ordering->PositionOfRecord(r) : r);
+            std::sort(filter->candidates.begin(), filter->candidates.end());
+            filter->candidateOrder = cursor.ordering;
+            filter->candidatesKnown = true;
+        }
+        return &filter->candidates;
+    }
+    return nullptr;
+}
+
 DBIResult Engine::GetNextRecord(uintptr_t handle, void *record, RECProps *props)
 {
     Cursor *cursor = nullptr;
@@ -494,11 +516,8 @@ DBIResult Engine::GetNextRecord(uintptr_t handle, void *record, RECProps *props)
         return result;
     const paradox::Table &table = cursor->table->Table();
     const int64_t count = cursor->Count();
-    for (int64_t p = std::max<int64_t>(cursor->position + 1, 0); p < count; ++p) {
-        const uint32_t number = cursor->RecordAt(static_cast<uint32_t>(p));
-        const uint8_t *bytes = table.Record(number);
-        if (!cursor->filters.empty() && !Passes(*cursor, bytes))
-            continue;
+    const int64_t from = std::max<int64_t>(cursor->position + 1, 0);
+    const auto deliver = [&](int64_t p, uint32_t number, const uint8_t *bytes) -> DBIResult {
         cursor->position = p;
         if (record)
             std::memcpy(record, bytes, table.RecordSize());
@@ -510,6 +529,24 @@ DBIResult Engine::GetNextRecord(uintptr_t handle, void *record, RECProps *props)
             std::memcpy(props, &rp, sizeof rp);
         }
         return DBIERR_NONE;
+    };
+    if (const std::vector<uint32_t> *candidates = FilterCandidates(*cursor)) {
+        // Only these positions can pass; the filters still decide each of them.
+        auto it = std::lower_bound(candidates->begin(), candidates->end(), from,
+            [](uint32_t position, int64_t first) { return position < first; });
+        for (; it != candidates->end() && *it < count; ++it) {
+            const uint32_t number = cursor->RecordAt(*it);
+            const uint8_t *bytes = table.Record(number);
+            if (Passes(*cursor, bytes))
+                return deliver(*it, number, bytes);
+        }
+    } else {
+        for (int64_t p = from; p < count; ++p) {
+            const uint32_t number = cursor->RecordAt(static_cast<uint32_t>(p));
+            const uint8_t *bytes = table.Record(number);
+            if (cursor->filters.empty() || Passes(*cursor, bytes))
+                return deliver(p, number, bytes);
+        }
     }
     cursor->position = count;
     return DBIERR_EOF;

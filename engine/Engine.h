@@ -64,6 +64,7 @@ private:
     DBIResult ResolveTable(
         uintptr_t database, uintptr_t cursor, const char *tableName, std::shared_ptr<TableEntry> &out);
     bool Passes(const Cursor &cursor, const uint8_t *record) const;
+    const std::vector<uint32_t> *FilterCandidates(Cursor &cursor);
     void CloseCursorNow(uintptr_t handle);
 
     bool m_initialized = false;

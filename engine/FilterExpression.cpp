@@ -216,6 +216,17 @@ bool FilterExpression::Apply(int comparison) const
     }
 }
 
+bool FilterExpression::IntegerEquality(const FieldInfo *&field, int64_t &value) const
+{
+    if (!m_field || m_op != canEQ || m_kind != ValueKind::Integer)
+        return false;
+    if (m_field->letter != 'S' && m_field->letter != 'I' && m_field->letter != '+')
+        return false;
+    field = m_field;
+    value = m_integer;
+    return true;
+}
+
 bool FilterExpression::Matches(const uint8_t *record, const CodePage &page) const
 {
     const uint8_t *bytes = record + m_field->offset;

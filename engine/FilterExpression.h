@@ -26,6 +26,10 @@ public:
     // record: a raw record of the table the filter was compiled for.
     bool Matches(const uint8_t *record, const CodePage &page) const;
 
+    // An equality on a short, long or autoincrement field: the field and the value, so that the
+    // records that can match are looked up rather than scanned for. False for any other filter.
+    bool IntegerEquality(const FieldInfo *&field, int64_t &value) const;
+
 private:
     enum class ValueKind { Text, Integer, Real, Date, Logical };
 

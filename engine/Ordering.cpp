@@ -82,7 +82,13 @@ std::shared_ptr<const Ordering> BuildOrdering(const paradox::Table &table, const
         ordering->visit.resize(n);
         std::iota(ordering->visit.begin(), ordering->visit.end(), 0u);
     }
-    std::stable_sort(ordering->visit.begin(), ordering->visit.end(), less);
+    // Tables are mostly written in the order their identifiers are indexed in: a linear check
+    // then saves the sort.
+    if (!std::is_sorted(ordering->visit.begin(), ordering->visit.end(), less))
+        std::stable_sort(ordering->visit.begin(), ordering->visit.end(), less);
+    ordering->positionOf.resize(n);
+    for (uint32_t p = 0; p < n; ++p)
+        ordering->positionOf[ordering->visit[p]] = p;
     return ordering;
 }
 

@@ -42,7 +42,11 @@ struct Ordering {
     std::vector<uint32_t> search;
     uint32_t count = 0;
 
+    // The visiting position of each record, when visit is not empty.
+    std::vector<uint32_t> positionOf;
+
     uint32_t VisitRecord(uint32_t position) const { return visit.empty() ? position : visit[position]; }
+    uint32_t PositionOfRecord(uint32_t record) const { return visit.empty() ? record : positionOf[record]; }
     uint32_t SearchRecord(uint32_t k) const { return search.empty() ? VisitRecord(k) : search[k]; }
     // The visiting position of the k-th record of the search order.
     uint32_t SearchPosition(uint32_t k) const { return search.empty() ? k : search[k]; }

@@ -252,4 +252,22 @@ std::shared_ptr<const Ordering> TableEntry::OrderingFor(const IndexDef &def)
     return built;
 }
 
+const std::vector<uint32_t> &TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value)
+{
+    auto [it, added] = m_valueIndexes.try_emplace(field.offset);
+    auto &index = it->second;
+    if (added) {
+        for (uint32_t r = 0; r < m_table->RecordCount(); ++r) {
+            const uint8_t *bytes = m_table->Record(r) + field.offset;
+            if (paradox::IsBlank(bytes, field.size))
+                continue;
+            const int64_t v = field.letter == 'S' ? paradox::DecodeShort(bytes) : paradox::DecodeLong(bytes);
+            index[v].push_back(r);
+        }
+    }
+    static const std::vector<uint32_t> none;
+    const auto found = index.find(value);
+    return found == index.end() ? none : found->second;
+}
+
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "FieldInfo.h"
@@ -63,6 +64,11 @@ public:
     // The ordering of an index (built at first use, then shared).
     std::shared_ptr<const Ordering> OrderingFor(const IndexDef &def);
 
+    // The records whose short, long or autoincrement field holds `value` (blank fields hold
+    // none), in record order. Built for a field at its first use, then shared: an equality
+    // filter on a link table is then as cheap as its matches, not as its table.
+    const std::vector<uint32_t> &RecordsWithValue(const FieldInfo &field, int64_t value);
+
 private:
     void SaveCatalog();
 
@@ -73,6 +79,7 @@ private:
     const CodePage *m_page = nullptr;
     std::vector<IndexDef> m_indexes; // own primary first, then by creation
     std::map<uint16_t, std::shared_ptr<const Ordering>> m_orderings;
+    std::map<uint16_t, std::unordered_map<int64_t, std::vector<uint32_t>>> m_valueIndexes; // by field offset
 };
 
 DBIResult ToResult(paradox::Error error);

@@ -250,3 +250,63 @@ TEST(EngineFilters, MalformedBlocksAreRefused)
     EXPECT_EQ(Dbi().DbiAddFilter(cur, 0, 1, 0, nullptr, nullptr, &filter), DBIERR_INVALIDPARAM);
     EXPECT_EQ(Ids(cur).size(), 7u) << "nothing refused is in force";
 }
+
+// An equality on an integer field is looked up rather than scanned: the rows must still come in
+// the cursor's current order, from its current position on, with every other filter applied.
+TEST(EngineFilters, IntegerEqualityFollowsTheCurrentOrder)
+{
+    TempDir folder;
+    const std::vector<pxwriter::FieldSpec> fields = { { "Id", 'I', 4 }, { "Name", 'A', 12 }, { "Link", 'I', 4 } };
+    std::vector<pxwriter::Row> rows;
+    for (int i = 1; i <= 300; ++i) {
+        const pxwriter::Value link = i % 50 == 0 ? pxwriter::Value { Blank {} } : pxwriter::Value { int64_t { i % 7 } };
+        rows.push_back({ int64_t { i }, Bytes { std::string(1, static_cast<char>('z' - i % 26)) + std::to_string(i) },
+            link });
+    }
+    WriteTable(folder / "links.db", fields, rows, Keyed(1));
+    Session s(folder.Path());
+    hDBICur cur = s.Open("links.db");
+
+    // What a plain scan in the current order gives.
+    const auto expected = [&](int32_t link) {
+        std::vector<int32_t> ids;
+        const std::vector<int32_t> all = Ids(cur);
+        EXPECT_EQ(Dbi().DbiSetToBegin(cur), DBIERR_NONE);
+        const std::vector<int32_t> links = ReadInts(cur, 3);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (links[i] == link && all[i] % 50 != 0)
+                ids.push_back(all[i]);
+        }
+        return ids;
+    };
+    const std::vector<int32_t> inPrimaryOrder = expected(3);
+    IDXDesc byName = IndexOn("Name", { 2 }, true);
+    ASSERT_EQ(Dbi().DbiAddIndex(s.Db(), cur, "", nullptr, &byName, nullptr), DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiSwitchToIndex(&cur, "Name", nullptr, 0, 0), DBIERR_NONE);
+    const std::vector<int32_t> inNameOrder = expected(3);
+    ASSERT_NE(inNameOrder, inPrimaryOrder);
+
+    hDBIFilter filter = AddActive(cur, FilterBlock(3, "Link", fldINT32, Int32Bytes(3)));
+    EXPECT_EQ(Ids(cur), inNameOrder);
+    // From the middle of a walk on, and again after the order changes back.
+    ASSERT_EQ(Dbi().DbiSetToBegin(cur), DBIERR_NONE);
+    std::vector<uint8_t> record(Props(cur).iRecBufSize);
+    ASSERT_EQ(Dbi().DbiGetNextRecord(cur, dbiNOLOCK, record.data(), nullptr), DBIERR_NONE);
+    EXPECT_EQ(ReadInts(cur, 1), std::vector<int32_t>(inNameOrder.begin() + 1, inNameOrder.end()));
+    ASSERT_EQ(Dbi().DbiSwitchToIndex(&cur, "", nullptr, 0, 0), DBIERR_NONE);
+    EXPECT_EQ(Ids(cur), inPrimaryOrder);
+    // Another filter still applies; the value of a blank field matches nothing.
+    hDBIFilter high = AddActive(cur, FilterBlock(1, "Id", fldINT32, Int32Bytes(150), canGT));
+    std::vector<int32_t> above;
+    for (int32_t id : inPrimaryOrder) {
+        if (id > 150)
+            above.push_back(id);
+    }
+    EXPECT_EQ(Ids(cur), above);
+    EXPECT_EQ(Dbi().DbiDropFilter(cur, high), DBIERR_NONE);
+    EXPECT_EQ(Dbi().DbiDropFilter(cur, filter), DBIERR_NONE);
+    hDBIFilter zero = AddActive(cur, FilterBlock(3, "Link", fldINT32, Int32Bytes(0)));
+    for (int32_t id : Ids(cur))
+        EXPECT_TRUE(id % 7 == 0 && id % 50 != 0) << id;
+    EXPECT_EQ(Dbi().DbiDropFilter(cur, zero), DBIERR_NONE);
+}
