@@ -6,41 +6,52 @@
 namespace {
 
 void *g_engineModule = nullptr;
+// Counts the modules set, so that a resolved entry is known to belong to the current one.
+uint64_t g_moduleGeneration = 0;
 
-// Resolves one engine function by name in the loaded module. The lookup is repeated at every
-// call: the module may change (start-up sets it, a closed database hands over to the family-tree
-// program) and a lookup is cheap next to the engine's own work.
-template <typename Fn> Fn Resolve(const char *name)
-{
-    // dlsym(nullptr, ...) would search the whole process: no module means no engine.
-    if (g_engineModule == nullptr)
-        return nullptr;
-    return reinterpret_cast<Fn>(dlsym(g_engineModule, name));
-}
+// One engine function as resolved in the current module (null: the module lacks it). Resolved
+// at the first call after the module was set: looking a name up at every call cost a quarter of
+// a listing's time.
+struct ResolvedEntry {
+    uint64_t generation = 0;
+    void *function = nullptr;
+};
 
 // Forwards a call to the engine function `name` whose type is that of the header's declaration.
 // decltype never odr-uses the declaration, so nothing links against the engine.
-template <typename Fn, typename... Args> DBIResult Forward(const char *name, Args... args)
+template <typename Fn, typename... Args> DBIResult Forward(ResolvedEntry &entry, const char *name, Args... args)
 {
-    const Fn fn = Resolve<Fn>(name);
-    if (fn == nullptr)
+    if (entry.generation != g_moduleGeneration) {
+        // dlsym(nullptr, ...) would search the whole process: no module means no engine.
+        entry.function = g_engineModule ? dlsym(g_engineModule, name) : nullptr;
+        entry.generation = g_moduleGeneration;
+    }
+    if (entry.function == nullptr)
         return bde::kMissingEntry;
-    return fn(args...);
+    return reinterpret_cast<Fn>(entry.function)(args...);
 }
 
 } // namespace
 
-void SetEngineModule(void *module) { g_engineModule = module; }
+void SetEngineModule(void *module)
+{
+    g_engineModule = module;
+    ++g_moduleGeneration;
+}
 
 void *EngineModule() { return g_engineModule; }
 
 namespace bde {
 
-#define ZZ_FORWARD(name, ...) Forward<decltype(&::name)>(#name, __VA_ARGS__)
+#define ZZ_FORWARD(name, ...)                                                                            \
+    [&] {                                                                                                \
+        static ResolvedEntry entry;                                                                      \
+        return Forward<decltype(&::name)>(entry, #name __VA_OPT__(, ) __VA_ARGS__);                      \
+    }()
 
 DBIResult DbiInitFn(uint16_t iVer, const void *pEnv) { return ZZ_FORWARD(DbiInitFn, iVer, pEnv); }
 
-DBIResult DbiExit() { return Forward<decltype(&::DbiExit)>("DbiExit"); }
+DBIResult DbiExit() { return ZZ_FORWARD(DbiExit); }
 
 DBIResult DbiOpenDatabase(const char *pszDbName, const char *pszDbType, DBIOpenMode eOpenMode,
     DBIShareMode eShareMode, const char *pszPassword, uint16_t iOptFlds, const void *pOptFldDesc,

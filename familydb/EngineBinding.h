@@ -5,15 +5,16 @@
 #include <cstdint>
 
 // The program's only door to the database engine. The engine library is loaded at start-up and
-// never linked: each entry below finds its engine function by name in the loaded module at every
-// call and forwards the arguments unchanged. A function the module lacks (or no module at all)
+// never linked: each entry below finds its engine function by name in the loaded module (once
+// per module set) and forwards the arguments unchanged. A function the module lacks (or no module at all)
 // makes the entry return kMissingEntry without calling anything; 1 is never a real engine code,
 // so callers simply see a failed call.
 //
 // Names and paths are passed as they are: this platform needs no OEM conversion.
 
 // The process-wide handle of the loaded engine library (from dlopen; null when none is loaded).
-// Start-up owns the handle; the binding only reads it.
+// Start-up owns the handle; the binding only reads it. Setting a module, even the same one again,
+// makes every entry look its function up anew.
 void SetEngineModule(void *module);
 void *EngineModule();
 
