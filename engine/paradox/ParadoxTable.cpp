@@ -13,19 +13,19 @@ namespace paradox {
 namespace {
 
     // Little-endian header numbers. Callers have checked that the bytes are there.
-    uint16_t readU16(const std::vector<uint8_t> &bytes, std::size_t at)
+    uint16_t readU16(const FileBytes &bytes, std::size_t at)
     {
         return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
     }
 
-    uint32_t readU32(const std::vector<uint8_t> &bytes, std::size_t at)
+    uint32_t readU32(const FileBytes &bytes, std::size_t at)
     {
         return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8
             | static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
     }
 
     // Reads the whole file, refusing one over the cap before reading it.
-    Error readFile(const std::string &path, std::vector<uint8_t> &bytes)
+    Error readFile(const std::string &path, FileBytes &bytes)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
@@ -86,13 +86,18 @@ const char *ErrorText(Error error)
 Error Table::Open(const std::string &path, std::shared_ptr<const Table> &out)
 {
     out.reset();
-    std::vector<uint8_t> bytes;
+    FileBytes bytes;
     if (const Error error = readFile(path, bytes); error != Error::None)
         return error;
-    return FromBytes(std::move(bytes), out);
+    return FromFileBytes(std::move(bytes), out);
 }
 
 Error Table::FromBytes(std::vector<uint8_t> bytes, std::shared_ptr<const Table> &out)
+{
+    return FromFileBytes(FileBytes(bytes.begin(), bytes.end()), out);
+}
+
+Error Table::FromFileBytes(FileBytes bytes, std::shared_ptr<const Table> &out)
 {
     out.reset();
     if (bytes.size() > kMaxFileSize)

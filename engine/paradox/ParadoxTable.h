@@ -23,9 +23,25 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace paradox {
+
+// Bytes of a table file. Its elements are left uninitialised when the buffer is sized: the read
+// overwrites them at once, and zeroing a large table first costs as much as reading it.
+template <typename T> struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <typename U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+    template <typename U, typename... Args> void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using FileBytes = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
 
 enum class Error {
     None,
@@ -83,7 +99,9 @@ private:
     Error loadFields(std::size_t fieldTable, std::size_t headerSize, std::size_t count);
     Error loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount);
 
-    std::vector<uint8_t> m_bytes;
+    static Error FromFileBytes(FileBytes bytes, std::shared_ptr<const Table> &out);
+
+    FileBytes m_bytes;
     std::vector<Field> m_fields;
     std::vector<uint32_t> m_records; // byte offset of each record in m_bytes
     uint16_t m_recordSize = 0;
