@@ -12,17 +12,17 @@ namespace {
 
 std::vector<engine::FieldInfo> Fields()
 {
-    struct Spec {
+    struct FieldShape {
         const char *name;
         char letter;
         uint16_t type, size;
     };
-    const Spec specs[] = { { "Id", 'I', fldINT32, 4 }, { "Name", 'A', fldZSTRING, 12 },
+    const FieldShape shapes[] = { { "Id", 'I', fldINT32, 4 }, { "Name", 'A', fldZSTRING, 12 },
         { "Kind", 'S', fldINT16, 2 }, { "When", 'D', fldDATE, 4 }, { "Flag", 'L', fldBOOL, 1 },
         { "Seq", '+', fldAUTOINC, 4 }, { "Amount", 'N', fldFLOAT, 8 } };
     std::vector<engine::FieldInfo> out;
     uint16_t offset = 0;
-    for (const Spec &s : specs) {
+    for (const FieldShape &s : shapes) {
         engine::FieldInfo f;
         f.name = s.name;
         f.letter = s.letter;

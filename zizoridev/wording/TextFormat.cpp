@@ -11,12 +11,12 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
             out += c;
             continue;
         }
-        const char spec = format[i + 1];
-        if (spec == 's' || spec == 'd') {
+        const char conversion = format[i + 1];
+        if (conversion == 's' || conversion == 'd') {
             if (next != args.end())
                 out += *next++;
             ++i;
-        } else if (spec == '%') {
+        } else if (conversion == '%') {
             out += '%';
             ++i;
         } else {
