@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "idapi32.h"
+#include "tools/kinloomdb/KinloomDatabase.h"
 #include "tools/pxwriter/PxLib.h"
 #include "tools/pxwriter/PxTableWriter.h"
 
@@ -59,30 +60,8 @@ const Api &Dbi()
 
 constexpr int kRows = 100000;
 
-// The event table's layout: I, A60, S, D, A255, L, L, S, D, S, S, S, S, S, D, S, S, S, S, S, I.
-const std::vector<pxwriter::FieldSpec> kEventFields = {
-    { "EventId", 'I', 4 },
-    { "Title", 'A', 60 },
-    { "EventType", 'S', 2 },
-    { "EventDate", 'D', 4 },
-    { "Note", 'A', 255 },
-    { "Flag", 'L', 1 },
-    { "RemindOn", 'L', 1 },
-    { "RemindUnit", 'S', 2 },
-    { "Fallback", 'D', 4 },
-    { "RemindCount", 'S', 2 },
-    { "RepeatKind", 'S', 2 },
-    { "EndKind", 'S', 2 },
-    { "EndUnit", 'S', 2 },
-    { "EndCount", 'S', 2 },
-    { "EndDate", 'D', 4 },
-    { "WeekDay", 'S', 2 },
-    { "S17", 'S', 2 },
-    { "S18", 'S', 2 },
-    { "S19", 'S', 2 },
-    { "WeekNumber", 'S', 2 },
-    { "Last", 'I', 4 },
-};
+// The event table's layout, as the family-database tool writes it.
+const std::vector<pxwriter::FieldSpec> &kEventFields = kinloomdb::EventFields();
 
 struct Fixture {
     std::string folder;
