@@ -69,7 +69,8 @@ bool CZizoridevApp::InitInstance()
     // The listing only looks: it must not change the settings shared with the family-tree program.
     m_settings->SetReadOnly(m_listing);
 
-    if (!LoadEngineLibrary())
+    m_engineFound = LoadEngineLibrary();
+    if (!m_engineFound)
         return false;
 
     TableDate today;

@@ -30,6 +30,8 @@ public:
     // Runs the whole program. Always false: no message loop is to follow.
     bool InitInstance();
 
+    // Whether start-up found the engine library (false: the user was told, nothing was opened).
+    bool EngineFound() const { return m_engineFound; }
     const std::string &SettingsPath() const { return m_settingsPath; }
     const std::string &HelpPath() const { return m_helpPath; }
     SuppressionList &Suppressions() { return m_suppressions; }
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<SettingsFile> m_settings;
     SuppressionList m_suppressions;
     MessageSink m_messageSink;
+    bool m_engineFound = false;
     bool m_listing = false;
     ListOptions m_listOptions;
     std::ostream *m_listOut = nullptr;

@@ -31,5 +31,6 @@ int main(int argc, char *argv[])
         qt = std::make_unique<QApplication>(argc, argv);
     }
     app.InitInstance();
-    return 0;
+    // A listing that could not look tells its caller so; the window's run always ends quietly.
+    return command.listing && !app.EngineFound() ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -92,5 +93,14 @@ TEST_F(Listing, ADayWithNothingDuePrintsNothing)
     ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
     const zztest::ProgramResult result = List({"--date", "1999-07-02"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(Listing, WithoutEngineSaysSoAndFails)
+{
+    std::filesystem::remove(stage / "registry.reg");
+    const zztest::ProgramResult result = List({});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Unable to Load libidapi32.so\n");
     EXPECT_EQ(result.out, "");
 }
