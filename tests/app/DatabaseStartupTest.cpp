@@ -1,6 +1,4 @@
-#include "tests/support/StagedProgramFolder.h"
-
-#include <gtest/gtest.h>
+#include "StagedProgramTest.h"
 
 #include <filesystem>
 #include <map>
@@ -8,31 +6,15 @@
 
 namespace {
 
-// The real program and engine in a staged folder, run as a user would start it (no arguments,
-// no reminders window on the offscreen platform) and as the terminal listing.
-class DatabaseStartup : public testing::Test {
+// The real program run as a user would start it (no arguments, no reminders window on the
+// offscreen platform) and as the terminal listing.
+class DatabaseStartup : public StagedProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(zztest::EngineLibrary().empty());
-        stage.CopyIn(ZZ_PROGRAM_PATH);
-        stage.CopyIn(zztest::EngineLibrary());
-        stage.WriteRegistry();
-    }
-
-    zztest::ProgramResult Start(const std::vector<std::string> &arguments = {})
-    {
-        zztest::RunOptions options;
-        options.setEnv = {{"QT_QPA_PLATFORM", "offscreen"}, {"LC_ALL", "en_US.UTF-8"}};
-        options.unsetEnv = {"VALMOR_REGISTRY"};
-        return stage.Run("zizoridev", arguments, options);
-    }
+    zztest::ProgramResult Start(const std::vector<std::string> &arguments = {}) { return Run(arguments); }
 
     zztest::ProgramResult List() { return Start({"--list", "--date", "1999-03-10"}); }
 
     std::string Folder() const { return stage.Folder().string(); }
-
-    zztest::StagedProgramFolder stage;
 };
 
 constexpr const char *FirstRowOfTheSample = "Anna Berg - 34th Birthday\n";

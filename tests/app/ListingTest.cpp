@@ -1,35 +1,19 @@
-#include "tests/support/StagedProgramFolder.h"
-
-#include <gtest/gtest.h>
+#include "StagedProgramTest.h"
 
 #include <filesystem>
 #include <string>
 
 namespace {
 
-// A staged program folder with the real program and engine, and the sample database of a day.
-class Listing : public testing::Test {
+// The terminal listing of the real program, mostly on the sample database of a day.
+class Listing : public StagedProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(zztest::EngineLibrary().empty());
-        stage.CopyIn(ZZ_PROGRAM_PATH);
-        stage.CopyIn(zztest::EngineLibrary());
-        stage.WriteRegistry();
-    }
-
     zztest::ProgramResult List(const std::vector<std::string> &arguments)
     {
         std::vector<std::string> all = {"--list"};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        zztest::RunOptions options;
-        // A month-first short date pattern, whatever the machine's own locale.
-        options.setEnv = {{"LC_ALL", "en_US.UTF-8"}};
-        options.unsetEnv = {"VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY"};
-        return stage.Run("zizoridev", all, options);
+        return Run(all);
     }
-
-    zztest::StagedProgramFolder stage;
 };
 
 } // namespace
