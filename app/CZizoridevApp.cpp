@@ -23,8 +23,8 @@ namespace {
 void ShowMessageBox(const std::string &caption, const std::string &text)
 {
     // No owner window and a single OK button, as for every message the user must acknowledge.
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok);
     box.exec();
 }
 
@@ -93,8 +93,8 @@ bool CZizoridevApp::LoadEngineLibrary()
     SetEngineModule(nullptr);
     const std::string libraryName = LoadString(sid::EngineLibraryName);
     const RegistryStore registry = RegistryStore::Locate(m_programFolder, std::getenv("VALMOR_REGISTRY"));
-    const std::string folders
-        = EngineFolderList(registry, LoadString(sid::EngineRegistryKey), LoadString(sid::EngineRegistryValue));
+    const std::string folders = EngineFolderList(
+        registry, LoadString(sid::EngineRegistryKey), LoadString(sid::EngineRegistryValue));
 
     const std::optional<std::string> path = FindEngineLibrary(folders, libraryName);
     if (!path) {
