@@ -1,6 +1,6 @@
 #include "ListOptions.h"
 
-#include "zizoridev/Calendar.h"
+#include "reminder/Calendar.h"
 
 #include <charconv>
 

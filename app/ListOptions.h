@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zizoridev/TableDate.h"
+#include "reminder/TableDate.h"
 
 #include <optional>
 #include <string>
