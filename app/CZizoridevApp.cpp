@@ -1,5 +1,6 @@
 #include "CZizoridevApp.h"
 
+#include "app/settings/DatabaseFolder.h"
 #include "app/settings/EngineLibraryPath.h"
 #include "app/settings/RegistryStore.h"
 #include "app/settings/SettingsFile.h"
@@ -77,7 +78,7 @@ bool CZizoridevApp::InitInstance()
     if (m_listing && m_listOptions.date)
         today = *m_listOptions.date;
 
-    OpenFamilyDatabase(*m_settings, m_programFolder);
+    OpenFamilyDatabase(DatabaseFolder(*m_settings, m_programFolder));
     LoadSuppressions(*m_settings, m_suppressions, today);
     RunReminders(today);
     CloseFamilyDatabase();
