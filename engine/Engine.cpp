@@ -644,7 +644,8 @@ DBIResult Engine::SetToKey(uintptr_t handle, DBISearchCond condition, bool direc
         packedKey.resize(ordering.keyWidth);
         for (const uint16_t f : def->fields) {
             const FieldInfo &field = entry.Fields()[f - 1u];
-            std::memcpy(packedKey.data() + ordering.keyLayout[f - 1u].offset, keyBytes + field.offset, field.size);
+            std::memcpy(
+                packedKey.data() + ordering.keyLayout[f - 1u].offset, keyBytes + field.offset, field.size);
         }
         keyBytes = packedKey.data();
     }

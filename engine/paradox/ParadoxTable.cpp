@@ -182,8 +182,17 @@ bool Table::readAt(std::size_t offset, std::size_t size, uint8_t *dest) const
 
 bool Table::stillSameFile() const
 {
-    FileIdentity now;
-    return IdentityOf(m_fd, now) && now.SameVersion(m_identity);
+    struct stat info { };
+    if (::fstat(m_fd, &info) != 0)
+        return false;
+    const FileIdentity now = IdentityFrom(info);
+    if (now.SameVersion(m_identity))
+        return true;
+    // A file replaced under its name (renamed over, or deleted) changes its change time by
+    // losing its last name, not its bytes: without names and with the same size and
+    // modification time it is still the version that was opened.
+    return info.st_nlink == 0 && now.SameFile(m_identity) && now.size == m_identity.size
+        && now.modifiedNs == m_identity.modifiedNs;
 }
 
 Error Table::ReadRecord(uint32_t i, uint8_t *dest) const
@@ -355,7 +364,8 @@ Error Table::loadFields(
     return Error::None;
 }
 
-Error Table::loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks)
+Error Table::loadBlocks(
+    std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks)
 {
     using namespace format;
     const std::size_t fileSize = m_fileSize;

@@ -155,7 +155,8 @@ private:
     // not all there.
     bool readAt(std::size_t offset, std::size_t size, uint8_t *dest) const;
     Error load(const FileBytes &header);
-    Error loadFields(const FileBytes &header, std::size_t fieldTable, std::size_t headerSize, std::size_t count);
+    Error loadFields(
+        const FileBytes &header, std::size_t fieldTable, std::size_t headerSize, std::size_t count);
     Error loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks);
     bool stillSameFile() const;
     // The records ordered by their place in the file, and one piece of it at a time.
