@@ -44,7 +44,8 @@ enum EventTypeCode : int16_t {
     EventNoticeRow = 162, //!< string round a finger; the code of an advance-notice row
 };
 
-// RepeatKind: how an event repeats. Any value not listed is read as RepeatOnce.
+// RepeatKind: how an event repeats. Any value not listed falls on its one date like RepeatOnce,
+// but keeps the end of its series.
 enum RepeatRule : int16_t {
     RepeatOnce = 1, //!< one date; does not repeat and has no series end
     RepeatYearlyOnDate = 2, //!< day D of month M every year; 29 February is 28 February in other years
