@@ -1,6 +1,6 @@
 #include "ListOptions.h"
 
-#include "zizoridev/Calendar.h"
+#include "reminder/Calendar.h"
 
 #include <charconv>
 
@@ -53,7 +53,4 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
     return result;
 }
 
-std::string UsageText()
-{
-    return "usage: zizoridev [--list [--date YYYY-MM-DD] [--details]]";
-}
+std::string UsageText() { return "usage: zizoridev [--list [--date YYYY-MM-DD] [--details]]"; }

@@ -3,8 +3,8 @@
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
+#include "reminder/TableDate.h"
 #include "res/StringIds.h"
-#include "zizoridev/TableDate.h"
 
 #include <algorithm>
 #include <cstring>

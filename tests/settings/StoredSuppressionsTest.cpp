@@ -3,7 +3,7 @@
 
 #include "app/settings/StoredSuppressions.h"
 
-#include "zizoridev/SuppressionList.h"
+#include "reminder/SuppressionList.h"
 
 #include <gtest/gtest.h>
 

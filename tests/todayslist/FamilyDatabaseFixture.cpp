@@ -1,5 +1,6 @@
 #include "FamilyDatabaseFixture.h"
 
+#include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/FamilyDatabase.h"
@@ -36,7 +37,7 @@ void FamilyDatabaseFixture::OpenDatabase(const nlohmann::json &events)
     NameTables names;
     LoadNameTables(names);
     SettingsFile settings((*m_folder / "vkl.INI").string(), names.keys);
-    ASSERT_TRUE(OpenFamilyDatabase(settings, m_folder->Path().string() + "/"));
+    ASSERT_TRUE(OpenFamilyDatabase(DatabaseFolder(settings, m_folder->Path().string() + "/")));
     m_open = true;
 }
 

@@ -1,5 +1,6 @@
 #include "WordingFixture.h"
 
+#include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
@@ -43,7 +44,7 @@ protected:
         std::string error;
         ASSERT_TRUE(kinloomdb::WriteDatabase(description, (m_folder.Path() / "custom").string(), error))
             << error;
-        ASSERT_TRUE(OpenFamilyDatabase(*m_settings, m_folder.Path().string() + "/"));
+        ASSERT_TRUE(OpenFamilyDatabase(DatabaseFolder(*m_settings, m_folder.Path().string() + "/")));
     }
     void TearDown() override
     {

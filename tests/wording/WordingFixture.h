@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reminder/EventRecord.h"
 #include "res/NameTables.h"
-#include "zizoridev/EventRecord.h"
 #include "zizoridev/wording/DatePatterns.h"
 
 #include <gtest/gtest.h>

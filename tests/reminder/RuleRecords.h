@@ -1,7 +1,7 @@
 #pragma once
 
 // Small builders for event records in the date-rule tests.
-#include "zizoridev/EventRecord.h"
+#include "reminder/EventRecord.h"
 
 inline EventRecord Rule(
     int16_t repeatKind, int32_t day, int32_t month, int32_t year, int16_t weekDay = 0, int16_t weekNumber = 0)

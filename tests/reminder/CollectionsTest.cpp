@@ -1,5 +1,5 @@
-#include "zizoridev/RowCollections.h"
-#include "zizoridev/SuppressionList.h"
+#include "reminder/RowCollections.h"
+#include "reminder/SuppressionList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "zizoridev/ReminderDate.h"
-#include "zizoridev/TableDate.h"
+#include "reminder/ReminderDate.h"
+#include "reminder/TableDate.h"
 
 #include <gtest/gtest.h>
 

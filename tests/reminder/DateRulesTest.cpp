@@ -1,6 +1,6 @@
 #include "RuleRecords.h"
 
-#include "zizoridev/DateRules.h"
+#include "reminder/DateRules.h"
 
 #include <gtest/gtest.h>
 

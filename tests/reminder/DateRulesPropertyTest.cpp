@@ -12,8 +12,8 @@
 // program's leap rule and the Gregorian calendar agree (1583 to 2899).
 #include "RuleRecords.h"
 
-#include "zizoridev/Calendar.h"
-#include "zizoridev/DateRules.h"
+#include "reminder/Calendar.h"
+#include "reminder/DateRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The calendar against an independent statement of each rule: <chrono> (proleptic Gregorian)
 // for dates on and after 15 October 1582, and a day-by-day walk of the Julian calendar before.
-#include "zizoridev/Calendar.h"
+#include "reminder/Calendar.h"
 
 #include <gtest/gtest.h>
 
