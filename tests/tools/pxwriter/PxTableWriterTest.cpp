@@ -1,7 +1,7 @@
 // The pxlib-based writer the tests and tools use: what it refuses, and that pxlib itself reads
 // back the bytes it was given.
 #include "tools/pxwriter/PxTableWriter.h"
-#include "tests/paradox/TestTables.h"
+#include "tests/engine/paradox/TestTables.h"
 #include "tools/pxwriter/PxLib.h"
 
 #include <gtest/gtest.h>

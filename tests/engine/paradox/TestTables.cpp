@@ -1,4 +1,4 @@
-#include "tests/paradox/TestTables.h"
+#include "tests/engine/paradox/TestTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The reader on tables pxlib wrote: every field type, blanks, code pages, keys, block sizes.
 #include "engine/paradox/ParadoxTable.h"
-#include "tests/paradox/TestTables.h"
+#include "tests/engine/paradox/TestTables.h"
 
 #include <gtest/gtest.h>
 

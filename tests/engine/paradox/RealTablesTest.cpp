@@ -1,7 +1,7 @@
 // The real tables other programs wrote: every table opens (or is refused with its documented
 // code) and every row is read, with the facts of INVENTORY.tsv and the records pxlib reads.
 #include "engine/paradox/ParadoxTable.h"
-#include "tests/paradox/TestTables.h"
+#include "tests/engine/paradox/TestTables.h"
 #include "tools/pxwriter/PxLib.h"
 
 #include <gtest/gtest.h>

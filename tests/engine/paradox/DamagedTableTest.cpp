@@ -1,7 +1,7 @@
 // Damaged copies of a good table, one value changed per fault class: each is an error code,
 // never a crash, a hang or a huge allocation (the tests run under the sanitizers).
 #include "engine/paradox/ParadoxTable.h"
-#include "tests/paradox/TestTables.h"
+#include "tests/engine/paradox/TestTables.h"
 
 #include <gtest/gtest.h>
 
