@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Stages a ready program folder: the program, the engine library, a registry store naming the
+# Stages a ready program folder: the program, the engine library, the help file, a registry store naming the
 # engine's folder, a settings file and a sample family database with events due on the given day.
 #   scripts/stage.sh BUILD_DIR STAGE_DIR [YYYY-MM-DD]
 set -euo pipefail
@@ -11,6 +11,7 @@ mkdir -p "$stage"
 stage=$(realpath "$stage")
 cp "$build/app/zizoridev" "$stage/"
 cp "$build/engine/libidapi32.so" "$stage/"
+cp "$build/app/vkl.hlp" "$stage/"
 cat > "$stage/registry.reg" <<REG
 REGEDIT4
 
