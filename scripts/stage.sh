@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Stages a ready program folder: the program, the engine library, its box file with the
-# project's notices, a registry store naming the engine's folder and the maker's configuration
-# folder, that folder with its shared INI file, a settings file and a sample family database
-# with events due on the given day.
+# Stages a ready program folder: the program, the engine library, the help file, its box file
+# with the project's notices, a registry store naming the engine's folder and the maker's
+# configuration folder, that folder with its shared INI file, a settings file and a sample
+# family database with events due on the given day.
 #   scripts/stage.sh BUILD_DIR STAGE_DIR [YYYY-MM-DD]
 set -euo pipefail
 build=$(realpath "$1")
@@ -14,6 +14,7 @@ mkdir -p "$stage"
 stage=$(realpath "$stage")
 cp "$build/app/zizoridev" "$stage/"
 cp "$build/engine/libidapi32.so" "$stage/"
+cp "$build/app/vkl.hlp" "$stage/"
 "$build/tools/boxid/boxid" write --description "$source/res/notices/box.ini" "$stage/box.id"
 cat > "$stage/registry.reg" <<REG
 REGEDIT4
