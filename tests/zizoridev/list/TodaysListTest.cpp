@@ -19,8 +19,8 @@ WordingSources TestSources()
     return WordingSources { DatePatterns { "dddd, MMMM d, yyyy", "M/d/yyyy" }, {} };
 }
 
-json Event(int id, const std::string &title, const std::string &type, const std::string &date,
-    const std::string &repeat)
+json Event(
+    int id, const std::string &title, const json &type, const std::string &date, const std::string &repeat)
 {
     return { { "id", id }, { "title", title }, { "type", type }, { "date", date }, { "repeat", repeat } };
 }
@@ -92,6 +92,26 @@ TEST_F(TodaysList, RowsInTitleOrderWithTheirCollections)
     m_rows.Select(3);
     EXPECT_EQ(SelectedItemValue(m_rows), EventBirthday);
     EXPECT_FALSE(SelectionIsNotice(m_rows));
+}
+
+// A record stored with type 162, the code of notice rows, is listed on its own day like any
+// other type (title and linked people, its own picture 161), never as an advance notice.
+TEST_F(TodaysList, StoredNoticeCodeFallingTodayIsNoNotice)
+{
+    OpenDatabase(json::array({
+        WithNotice(Event(3, "Odd row", 162, "1990-03-10", "yearly"), 14),
+        WithNotice(Event(4, "Odd later", 162, "1990-03-12", "yearly"), 14),
+    }));
+    m_sources.linkedNames = [](int32_t id) { return id == 3 ? std::string("Ada Lund") : std::string(); };
+    Build(1999, 3, 10);
+
+    ASSERT_EQ(m_rows.Count(), 2);
+    EXPECT_EQ(m_rows.TextAt(0), "(3/12) Odd later") << "a real notice keeps its prefix and picture";
+    EXPECT_EQ(m_rows.ItemValueAt(0), EventNoticeRow);
+    EXPECT_EQ(m_rows.TextAt(1), "Odd row (Ada Lund)");
+    EXPECT_EQ(m_rows.ItemValueAt(1), EventWithPeople);
+    EXPECT_FALSE(m_rows.Collections().IsNoticeAt(1));
+    EXPECT_EQ(*m_rows.Collections().DateAt(1), TableDate(1999, 3, 10));
 }
 
 TEST_F(TodaysList, DetailsOfTheSelectedRowAndItsDate)
