@@ -1,5 +1,6 @@
 #include "CZizoridevApp.h"
 
+#include "app/settings/DatabaseFolder.h"
 #include "app/settings/EngineLibraryPath.h"
 #include "app/settings/RegistryStore.h"
 #include "app/settings/SettingsFile.h"
@@ -23,8 +24,8 @@ namespace {
 void ShowMessageBox(const std::string &caption, const std::string &text)
 {
     // No owner window and a single OK button, as for every message the user must acknowledge.
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok);
     box.exec();
 }
 
@@ -77,7 +78,7 @@ bool CZizoridevApp::InitInstance()
     if (m_listing && m_listOptions.date)
         today = *m_listOptions.date;
 
-    OpenFamilyDatabase(*m_settings, m_programFolder);
+    OpenFamilyDatabase(DatabaseFolder(*m_settings, m_programFolder));
     LoadSuppressions(*m_settings, m_suppressions, today);
     RunReminders(today);
     CloseFamilyDatabase();
@@ -93,8 +94,8 @@ bool CZizoridevApp::LoadEngineLibrary()
     SetEngineModule(nullptr);
     const std::string libraryName = LoadString(sid::EngineLibraryName);
     const RegistryStore registry = RegistryStore::Locate(m_programFolder, std::getenv("VALMOR_REGISTRY"));
-    const std::string folders
-        = EngineFolderList(registry, LoadString(sid::EngineRegistryKey), LoadString(sid::EngineRegistryValue));
+    const std::string folders = EngineFolderList(
+        registry, LoadString(sid::EngineRegistryKey), LoadString(sid::EngineRegistryValue));
 
     const std::optional<std::string> path = FindEngineLibrary(folders, libraryName);
     if (!path) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ListOptions.h"
-#include "zizoridev/SuppressionList.h"
-#include "zizoridev/TableDate.h"
+#include "reminder/SuppressionList.h"
+#include "reminder/TableDate.h"
 
 #include <functional>
 #include <memory>
