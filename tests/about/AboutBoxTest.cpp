@@ -2,8 +2,12 @@
 // the picture, the double-click switch to the credits, the speed keys and the notice buttons.
 #include "utl/about/WAboutBox.h"
 
+#include "tests/support/TempFolder.h"
+#include "utl/BoxFileFormat.h"
+#include "utl/WBoxID.h"
 #include "utl/about/ControlId.h"
 #include "utl/about/DialogUnits.h"
+#include "utl/about/NoticeText.h"
 #include "utl/about/WCopyrightsDlg.h"
 
 #include <QApplication>
@@ -19,18 +23,38 @@
 
 namespace {
 
-QString Credits()
+std::string Credits()
 {
-    QStringList lines;
+    std::string lines;
     for (int i = 1; i <= 40; ++i)
-        lines << QStringLiteral("Family member %1").arg(i);
-    return lines.join(QLatin1Char('\n'));
+        lines += "Family member " + std::to_string(i) + (i < 40 ? "\n" : "");
+    return lines;
 }
 
-AboutNotices Notices(QString copyright, QString credits, QString licence)
-{
-    return { true, std::move(copyright), std::move(credits), std::move(licence) };
-}
+// A folder holding a real box file with the given notices (or, without notices, no box file).
+class BoxFolder {
+public:
+    BoxFolder() = default;
+    BoxFolder(const std::string &copyright, const std::string &credits, const std::string &licence)
+    {
+        BoxFile::Contents contents;
+        contents.boxName = "Valmor Zizoridev";
+        contents.registrySubkey = "Zizoridev\\1.0";
+        contents.record4 = "a,b,c,d";
+        contents.copyrightText = copyright;
+        contents.creditsText = credits;
+        contents.licenceText = licence;
+        zztest::WriteFile(m_folder / "box.id", BoxFile::Write(contents).value());
+    }
+
+    WAboutBox::BoxFileLoader Loader() const
+    {
+        return [folder = m_folder.Path().string() + "/"](WBoxID &box) { box.LoadBoxFile(folder, ""); };
+    }
+
+private:
+    zztest::TempFolder m_folder { "zz-about" };
+};
 
 // Grabs the box to a picture when ZZ_SCREENSHOT_DIR names a folder, for looking at it.
 void SaveScreenshot(QWidget &widget, const char *name)
@@ -40,10 +64,10 @@ void SaveScreenshot(QWidget &widget, const char *name)
 }
 
 struct OpenAboutBox {
-    explicit OpenAboutBox(AboutNoticesLoader loader = {})
+    explicit OpenAboutBox(const BoxFolder &folder)
     {
         box.SetParams(&params);
-        box.SetNoticesLoader(std::move(loader));
+        box.SetBoxFileLoader(folder.Loader());
         EXPECT_TRUE(box.OnInitDialog());
         box.show();
     }
@@ -59,7 +83,7 @@ struct OpenAboutBox {
 
 TEST(WAboutBox, ShowsThisProgramsNameVersionAndAnEmptyBuildLine)
 {
-    OpenAboutBox about([] { return AboutNotices {}; });
+    OpenAboutBox about(BoxFolder {});
     EXPECT_EQ(about.box.windowTitle(), QStringLiteral("About Valmor Kinloom Zizoridev"));
     const QStringList version = about.box.Line(WAboutBox::VersionLineId)->text().split(QLatin1Char('\n'));
     ASSERT_EQ(version.size(), 2);
@@ -74,7 +98,7 @@ TEST(WAboutBox, ShowsThisProgramsNameVersionAndAnEmptyBuildLine)
 
 TEST(WAboutBox, TheLayoutClosesAroundThePictureLikeTheTemplate)
 {
-    OpenAboutBox about;
+    OpenAboutBox about(BoxFolder {});
     const DialogUnits units(about.box.font());
     const QRect frame = about.box.Picture().geometry();
     const int border = about.box.Picture().contentsRect().left();
@@ -103,13 +127,14 @@ TEST(WAboutBox, TheLayoutClosesAroundThePictureLikeTheTemplate)
 
 TEST(WAboutBox, DoubleClicksSwitchToTheCreditsAndBack)
 {
-    OpenAboutBox about([] { return Notices(QStringLiteral("(c)"), Credits(), QStringLiteral("Licence")); });
+    const BoxFolder folder("(c)", Credits(), "Licence");
+    OpenAboutBox about(folder);
     WTextScrollCtrl &picture = about.box.Picture();
     ASSERT_TRUE(about.box.SwitchEnabled());
 
     about.DoubleClickPicture();
     EXPECT_TRUE(about.box.ShowingAlternate());
-    EXPECT_EQ(picture.Text(), Credits());
+    EXPECT_EQ(picture.Text(), QString::fromStdString(Credits()));
     EXPECT_EQ(picture.Scroll().Y(), 0) << "the credits start at the top";
     EXPECT_TRUE(picture.IsScrolling());
     for (int i = 0; i < 5; ++i)
@@ -119,7 +144,7 @@ TEST(WAboutBox, DoubleClicksSwitchToTheCreditsAndBack)
 
     about.DoubleClickPicture(); // no normal text to go back to: the credits roll on
     EXPECT_FALSE(about.box.ShowingAlternate());
-    EXPECT_EQ(picture.Text(), Credits());
+    EXPECT_EQ(picture.Text(), QString::fromStdString(Credits()));
     EXPECT_EQ(picture.Scroll().Y(), -5);
 
     about.DoubleClickPicture(QPoint(421, 225)); // the last point inside the hot rectangle
@@ -129,7 +154,8 @@ TEST(WAboutBox, DoubleClicksSwitchToTheCreditsAndBack)
 
 TEST(WAboutBox, ADoubleClickOutsideThePictureSwitchesNothing)
 {
-    OpenAboutBox about([] { return Notices({}, Credits(), {}); });
+    const BoxFolder folder("", Credits(), "");
+    OpenAboutBox about(folder);
     QTest::mouseDClick(about.box.Button(WAboutBox::CloseId), Qt::LeftButton);
     QTest::mouseDClick(&about.box, Qt::LeftButton, {}, QPoint(about.box.width() - 2, about.box.height() - 2));
     EXPECT_FALSE(about.box.ShowingAlternate());
@@ -138,7 +164,7 @@ TEST(WAboutBox, ADoubleClickOutsideThePictureSwitchesNothing)
 
 TEST(WAboutBox, WithoutABoxFileNothingSwitchesAndTheNoticeButtonsOpenNothing)
 {
-    OpenAboutBox about([] { return AboutNotices {}; });
+    OpenAboutBox about(BoxFolder {});
     EXPECT_FALSE(about.box.SwitchEnabled());
     about.DoubleClickPicture();
     EXPECT_FALSE(about.box.ShowingAlternate());
@@ -164,27 +190,27 @@ TEST(WAboutBox, WithoutABoxFileNothingSwitchesAndTheNoticeButtonsOpenNothing)
 TEST(WAboutBox, EmptyNoticesDisableTheirButtons)
 {
     struct Case {
-        AboutNotices notices;
-        bool copyright;
-        bool licence;
+        const char *copyright;
+        const char *credits;
+        const char *licence;
+        bool copyrightEnabled;
+        bool licenceEnabled;
         bool switches;
     };
-    const Case cases[] = {
-        { Notices(QStringLiteral("(c)"), QStringLiteral("Thanks"), QString()), true, false, true },
-        { Notices(QString(), QStringLiteral("Thanks"), QStringLiteral("Licence")), false, true, true },
-        { Notices(QStringLiteral("(c)"), QString(), QStringLiteral("Licence")), true, true, false },
-    };
-    for (const Case &c : cases) {
-        OpenAboutBox about([&] { return c.notices; });
-        EXPECT_EQ(about.box.Button(WAboutBox::CopyrightId)->isEnabled(), c.copyright);
-        EXPECT_EQ(about.box.Button(WAboutBox::LicenseId)->isEnabled(), c.licence);
-        EXPECT_EQ(about.box.SwitchEnabled(), c.switches);
+    for (const Case &c : { Case { "(c)", "Thanks", "", true, false, true },
+             Case { "", "Thanks", "Licence", false, true, true },
+             Case { "(c)", "", "Licence", true, true, false } }) {
+        const BoxFolder folder(c.copyright, c.credits, c.licence);
+        OpenAboutBox about(folder);
+        EXPECT_EQ(about.box.Button(WAboutBox::CopyrightId)->isEnabled(), c.copyrightEnabled) << c.copyright;
+        EXPECT_EQ(about.box.Button(WAboutBox::LicenseId)->isEnabled(), c.licenceEnabled) << c.licence;
+        EXPECT_EQ(about.box.SwitchEnabled(), c.switches) << c.credits;
     }
 }
 
 TEST(WAboutBox, PlusAndMinusChangeTheSpeedWithinOneToThree)
 {
-    OpenAboutBox about;
+    OpenAboutBox about(BoxFolder {});
     QWidget *focus = about.box.Button(WAboutBox::CloseId);
     EXPECT_EQ(about.box.Picture().Speed(), 1);
     QTest::keyClicks(focus, QStringLiteral("+++"));
@@ -198,9 +224,8 @@ TEST(WAboutBox, PlusAndMinusChangeTheSpeedWithinOneToThree)
 
 TEST(WAboutBox, TheCreditsStandStillWhileANoticeIsOpen)
 {
-    OpenAboutBox about([] {
-        return Notices(QStringLiteral("Copyright notice"), Credits(), QStringLiteral("Licence notice"));
-    });
+    const BoxFolder folder("Copyright notice \xc2\xa9 2026", Credits(), "Licence notice");
+    OpenAboutBox about(folder);
     about.DoubleClickPicture();
     ASSERT_TRUE(about.box.Picture().IsScrolling());
 
@@ -210,7 +235,7 @@ TEST(WAboutBox, TheCreditsStandStillWhileANoticeIsOpen)
         bool scrolling = true;
     };
     for (const auto &[id, caption, text] :
-        { std::tuple { WAboutBox::CopyrightId, "Copyright", "Copyright notice" },
+        { std::tuple { WAboutBox::CopyrightId, "Copyright", "Copyright notice \xc2\xa9 2026" },
             std::tuple { WAboutBox::LicenseId, "License", "Licence notice" } }) {
         Seen seen;
         QTimer::singleShot(0, [&] {
@@ -223,7 +248,7 @@ TEST(WAboutBox, TheCreditsStandStillWhileANoticeIsOpen)
         });
         about.box.Button(id)->click();
         EXPECT_EQ(seen.caption, QString::fromLatin1(caption));
-        EXPECT_EQ(seen.text, QString::fromLatin1(text));
+        EXPECT_EQ(seen.text, QString::fromUtf8(text));
         EXPECT_FALSE(seen.scrolling) << caption;
         EXPECT_TRUE(about.box.Picture().IsScrolling()) << "rolling again after " << caption;
     }
@@ -234,6 +259,18 @@ TEST(WAboutBox, WithoutParametersTheBoxEndsAtOnce)
     WAboutBox box;
     EXPECT_EQ(box.DoModal(), 0);
     EXPECT_FALSE(box.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(NoticeText, ThisProjectsUtf8AndTheMakersAnsiNoticesBothReadAsText)
+{
+    EXPECT_EQ(NoticeText("Copyright \xc2\xa9 2026"), QStringLiteral("Copyright \u00a9 2026"));
+    EXPECT_EQ(NoticeText("Copyright \xa9 2026 Caf\xe9"), QStringLiteral("Copyright \u00a9 2026 Caf\u00e9"));
+    EXPECT_EQ(NoticeText("\x93quoted\x94"), QStringLiteral("\u201cquoted\u201d"));
+    EXPECT_EQ(NoticeText(""), QString());
 }
 
 } // namespace

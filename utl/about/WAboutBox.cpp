@@ -1,9 +1,11 @@
 #include "utl/about/WAboutBox.h"
 
 #include "res/StringTable.h"
+#include "utl/WBoxID.h"
 #include "utl/about/ControlId.h"
 #include "utl/about/DialogUnits.h"
 #include "utl/about/FrameRearrangement.h"
+#include "utl/about/NoticeText.h"
 #include "utl/about/WCopyrightsDlg.h"
 #include "zizoridev/wording/TextFormat.h"
 
@@ -31,6 +33,8 @@ constexpr int ScrollPeriodMs = 55;
 
 WAboutBox::WAboutBox(QWidget *parent)
     : QDialog(parent)
+    , m_loadBoxFile([](WBoxID &box) { box.LoadBoxFile(); })
+    , m_boxId(std::make_unique<WBoxID>())
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(CaptionTemplate);
@@ -103,12 +107,12 @@ bool WAboutBox::OnInitDialog()
     if (params.alternateOn || params.alternateText) {
         m_switchEnabled = true;
     } else {
-        if (!m_notices.loaded && m_loadNotices)
-            m_notices = m_loadNotices();
-        if (m_notices.loaded) {
-            m_switchEnabled = !m_notices.credits.isEmpty();
-            Button(CopyrightId)->setEnabled(!m_notices.copyright.isEmpty());
-            Button(LicenseId)->setEnabled(!m_notices.licence.isEmpty());
+        if (!m_boxId->IsLoaded() && m_loadBoxFile)
+            m_loadBoxFile(*m_boxId);
+        if (m_boxId->IsLoaded()) {
+            m_switchEnabled = !m_boxId->CreditsText().empty();
+            Button(CopyrightId)->setEnabled(!m_boxId->CopyrightText().empty());
+            Button(LicenseId)->setEnabled(!m_boxId->LicenceText().empty());
         }
     }
 
@@ -185,11 +189,13 @@ void WAboutBox::ToggleText()
         m_picture.SetText(newText);
 }
 
+bool WAboutBox::BoxFileLoaded() const { return m_boxId->IsLoaded(); }
+
 std::optional<QString> WAboutBox::GetAlternateText()
 {
-    if (!m_notices.loaded)
+    if (!BoxFileLoaded())
         return std::nullopt;
-    return m_notices.credits;
+    return NoticeText(m_boxId->CreditsText());
 }
 
 template <typename Run> void WAboutBox::WithScrollingStopped(Run run)
@@ -206,22 +212,22 @@ void WAboutBox::OnSystemInfo()
 
 void WAboutBox::OnCopyright()
 {
-    if (!m_notices.loaded)
+    if (!BoxFileLoaded())
         return;
     WithScrollingStopped([this] {
         WCopyrightsDlg notice(this);
-        notice.SetText(m_notices.copyright);
+        notice.SetText(NoticeText(m_boxId->CopyrightText()));
         notice.DoModal();
     });
 }
 
 void WAboutBox::OnLicense()
 {
-    if (!m_notices.loaded)
+    if (!BoxFileLoaded())
         return;
     WithScrollingStopped([this] {
         WCopyrightsDlg notice(this);
-        notice.SetText(m_notices.licence);
+        notice.SetText(NoticeText(m_boxId->LicenceText()));
         notice.SetTitle(Text(sid::LicenseTitle));
         notice.DoModal();
     });

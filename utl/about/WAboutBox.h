@@ -1,15 +1,17 @@
 #pragma once
 
-#include "utl/about/AboutNotices.h"
 #include "utl/about/AboutParams.h"
 #include "utl/about/WTextScrollCtrl.h"
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
 class QPushButton;
+class WBoxID;
 
 // The maker's about box: the picture with scrolling credits, the product name in the caption, a
 // version and copyright line, a build line, and buttons for the System Info dialog and the
@@ -31,8 +33,9 @@ public:
 
     // The caller keeps `params` alive while the box runs.
     void SetParams(const AboutParams *params) { m_params = params; }
-    // Where the notices come from; the default reads the product box file beside the program.
-    void SetNoticesLoader(AboutNoticesLoader loader) { m_loadNotices = std::move(loader); }
+    // Loads the box's product box file record; the default finds the box file beside the program.
+    using BoxFileLoader = std::function<void(WBoxID &)>;
+    void SetBoxFileLoader(BoxFileLoader loader) { m_loadBoxFile = std::move(loader); }
 
     // Fills the box; false, and the box ends with 0, when no parameters were given.
     bool OnInitDialog();
@@ -62,9 +65,11 @@ private:
     template <typename Run> void WithScrollingStopped(Run run);
     void RearrangeAroundPicture(const QRect &originalFrame, SizeChange change);
 
+    bool BoxFileLoaded() const;
+
     const AboutParams *m_params = nullptr;
-    AboutNoticesLoader m_loadNotices;
-    AboutNotices m_notices;
+    BoxFileLoader m_loadBoxFile;
+    std::unique_ptr<WBoxID> m_boxId; // created with the box, deleted with it
     WTextScrollCtrl m_picture;
     QString m_versionTemplate;
     bool m_showingAlternate = false;
