@@ -2,7 +2,7 @@
 // on its branches. The same drawing at one and at two device pixels per pixel, so that the picture
 // stays sharp on high-density screens.
 //
-//   draw-about-picture OUTPUT_FOLDER   writes about-picture.png and about-picture@2x.png
+//   draw_about_picture OUTPUT_FOLDER   writes 165.png and 165@2x.png (res/pictures)
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -196,14 +196,14 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: draw-about-picture OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: draw_about_picture OUTPUT_FOLDER\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool written
-        = Draw(1).save(folder + "/about-picture.png") && Draw(2).save(folder + "/about-picture@2x.png");
+        = Draw(1).save(folder + "/165.png") && Draw(2).save(folder + "/165@2x.png");
     if (!written) {
-        std::fprintf(stderr, "draw-about-picture: cannot write into %s\n", argv[1]);
+        std::fprintf(stderr, "draw_about_picture: cannot write into %s\n", argv[1]);
         return 1;
     }
     return 0;

@@ -8,10 +8,10 @@ QPixmap LoadBitmapResource(int id)
 {
     if (id <= 0)
         return {};
-    const QString path = QStringLiteral(":/bitmap/%1.png").arg(id);
+    const QString path = QStringLiteral(":/pictures/%1.png").arg(id);
     // On a high-density screen the twin drawn at twice the size keeps the picture sharp; its
     // device pixel ratio keeps its size in pixels of the layout the same.
-    const QString doubled = QStringLiteral(":/bitmap/%1@2x.png").arg(id);
+    const QString doubled = QStringLiteral(":/pictures/%1@2x.png").arg(id);
     if (qApp && qApp->devicePixelRatio() > 1.0 && QFile::exists(doubled)) {
         QPixmap picture(doubled);
         if (!picture.isNull()) {
