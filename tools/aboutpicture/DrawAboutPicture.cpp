@@ -194,6 +194,9 @@ QImage Draw(int scale)
 
 int main(int argc, char **argv)
 {
+    // Drawing needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: draw_about_picture OUTPUT_FOLDER\n");
