@@ -69,6 +69,20 @@ TEST_F(SettingsIniFile, WriteKeepsEveryOtherByteOfASharedFile)
     EXPECT_EQ(ini.ReadString("Main", "NoRem"), "12,6,3,1998;");
 }
 
+// A file with CR-only line ends (an old Mac's) is read line by line; a write changes the one
+// line and adds lines with CR too.
+TEST_F(SettingsIniFile, CrOnlyLineEndsAreLinesAndAreKept)
+{
+    TestFolder::Write(path, "[Main]\rShowBday=1\rDBPath=\rNoRem=\r[Print]\rMargins=1\r");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Main", "ShowBday"), "1");
+    ASSERT_TRUE(ini.WriteString("Main", "DBPath", "custom"));
+    ASSERT_TRUE(ini.WriteString("Main", "SizeRem", "1,2,3,4,0"));
+    EXPECT_EQ(TestFolder::Read(path),
+        "[Main]\rShowBday=1\rDBPath=custom\rNoRem=\rSizeRem=1,2,3,4,0\r[Print]\rMargins=1\r");
+    EXPECT_EQ(ini.ReadString("Main", "DBPath"), "custom");
+}
+
 TEST_F(SettingsIniFile, MissingFileReadsEmptyAndIsCreatedByAWrite)
 {
     const IniFile ini(path);
