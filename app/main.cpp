@@ -1,6 +1,6 @@
 #include "app/CZizoridevApp.h"
 #include "app/ListOptions.h"
-#include "app/ProgramFolder.h"
+#include "app/settings/ProgramFolder.h"
 #include "familydb/ErrorLog.h"
 
 #include <QApplication>
