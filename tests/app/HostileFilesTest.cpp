@@ -102,3 +102,52 @@ TEST_F(HostileFiles, ALogLinkedToAnotherFileEmptiesNothing)
     EXPECT_EQ(stage.ReadSettings(), "[Main]\r\nDBPath=custom\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(stage / "vkllog.txt"));
 }
+
+// The loader maps a library's segments straight from its file: an engine cut short would kill
+// it with SIGBUS. A damaged engine is treated like a missing one.
+TEST_F(HostileFiles, ADamagedEngineLibraryIsLikeAMissingOne)
+{
+    const std::string whole = zztest::ReadFile(stage / "libidapi32.so");
+    // Cut inside the code segments (the tail of the file is debugging data the loader never
+    // reads), inside the headers, and to nothing.
+    for (const std::size_t kept :
+        { std::size_t { 65536 }, std::size_t { 16384 }, std::size_t { 100 }, std::size_t { 0 } }) {
+        SCOPED_TRACE(kept);
+        zztest::WriteFile(stage / "libidapi32.so", whole.substr(0, kept));
+        const zztest::ProgramResult listing = List();
+        ASSERT_FALSE(listing.timedOut);
+        EXPECT_EQ(listing.exitCode, 1);
+        EXPECT_EQ(listing.err, "Unable to Load libidapi32.so\n");
+        EXPECT_EQ(listing.out, "");
+    }
+}
+
+// A whole library that the loader refuses: the listing fails with the loader's reason; the
+// window's start carries on quietly without an engine and logs the reason.
+TEST_F(HostileFiles, AnEngineThatDoesNotLoadGivesTheLoadersReason)
+{
+    std::filesystem::remove(stage / "libidapi32.so");
+    stage.CopyIn(ZZ_UNLOADABLE_LIBRARY, "libidapi32.so");
+    const std::string reasonStart
+        = "Unable to Load libidapi32.so: " + (stage / "libidapi32.so").string() + ": ";
+
+    const zztest::ProgramResult listing = List();
+    ASSERT_FALSE(listing.timedOut);
+    EXPECT_EQ(listing.exitCode, 1);
+    EXPECT_EQ(listing.err.rfind(reasonStart, 0), 0u) << listing.err;
+    EXPECT_NE(listing.err.find("zz_function_nobody_defines"), std::string::npos) << listing.err;
+    EXPECT_EQ(listing.out, "");
+    EXPECT_EQ(stage.ReadLog(), listing.err);
+
+    zztest::RunOptions options;
+    options.setEnv = { { "QT_QPA_PLATFORM", "offscreen" } };
+    options.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY" };
+    options.timeout = std::chrono::seconds(15);
+    const zztest::ProgramResult window = stage.Run("zizoridev", {}, options);
+    ASSERT_FALSE(window.timedOut);
+    EXPECT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_EQ(window.err.find("Unable to Load"), std::string::npos) << window.err;
+    const std::vector<std::string> log = stage.ReadLogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().rfind(reasonStart, 0), 0u) << log.front();
+}
