@@ -9,7 +9,7 @@ packages=(
     pxlib-dev nlohmann-json3-dev
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev remind birthday time python3)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev remind birthday time python3 poppler-utils)
 fi
 
 missing=()

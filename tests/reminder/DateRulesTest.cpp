@@ -221,6 +221,12 @@ TEST(DateRules, SeriesStartAndEnd)
         { "one date ignores its end",
             EndingAt(Rule(RepeatOnce, 10, 3, 1999), EndOnDate, TableDate(1999, 1, 1)), 10, 3, 1999,
             { { Today, 10, 3, 1999 } } },
+        // Other unknown kinds read as one date, but only kind 1 is free of the series end.
+        { "kind 0 keeps its end", EndingAt(Rule(0, 10, 3, 1999), EndOnDate, TableDate(1999, 1, 1)), 10, 3,
+            1999, {} },
+        { "kind 11 keeps its end", EndingAfter(Rule(11, 10, 3, 1999), DurationWeeks, -1), 10, 3, 1999, {} },
+        { "kind -3 keeps its end", EndingAt(Rule(-3, 10, 3, 1999), EndOfMonth, TableDate(1999, 2, 1)), 10, 3,
+            1999, {} },
         { "fallback year stands in", WithFallbackYear(Rule(RepeatOnce, 10, 3, 0), 1997), 10, 3, 1997,
             { { Today, 10, 3, 1997 } } },
         { "fallback year, another year", WithFallbackYear(Rule(RepeatOnce, 10, 3, 0), 1997), 10, 3, 1998,
@@ -265,8 +271,14 @@ TEST(DateRules, ImplausibleRecordsAndWindowsYieldNothing)
             1, 1999, {} },
         { "far past base year with an end",
             EndingAfter(Rule(RepeatMonthlyOnDate, 1, 1, INT32_MIN), DurationYears, -32768), 1, 1, 1999, {} },
-        { "requested year 1 still works", Rule(RepeatYearlyOnDate, 6, 1, 1), 6, 1, 1,
-            { { Today, 6, 1, 1 } } },
+        // Year 1 marks a discarded candidate: nothing in it is shown, neither the day nor a notice.
+        { "a candidate in year 1 is never shown", Rule(RepeatYearlyOnDate, 6, 1, 1), 6, 1, 1, {} },
+        { "a one-date event in year 1 is never shown", Rule(RepeatOnce, 6, 1, 1), 6, 1, 1, {} },
+        { "no notice of a candidate in year 1", WithNotice(Rule(RepeatYearlyOnDate, 6, 1, 1), NoticeDays, 3),
+            4, 1, 1, {} },
+        { "the candidate of year 2 is still announced in year 1",
+            WithNotice(Rule(RepeatYearlyOnDate, 2, 1, 1), NoticeDays, 3), 30, 12, 1,
+            { { Notice, 2, 1, 2 } } },
     };
     for (const RuleCase &c : cases)
         Check(c);
