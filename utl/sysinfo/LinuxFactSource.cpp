@@ -1,5 +1,8 @@
 #include "utl/sysinfo/LinuxFactSource.h"
 
+#include "utl/ConfigLookup.h"
+#include "utl/WBoxID.h"
+
 #include "utl/sysinfo/FileListing.h"
 #include "utl/sysinfo/LinuxFactParsers.h"
 #include "utl/sysinfo/MountedDrives.h"
@@ -120,6 +123,9 @@ SystemFacts LinuxFactSource::System()
     facts.libraryFolder = SystemLibraryFolder();
     const char *temp = std::getenv("TMPDIR");
     facts.tempFolder = temp && *temp ? temp : "/tmp";
+    WBoxID box;
+    if (box.LoadBoxFile() == BoxLoadResult::Matched)
+        facts.boxName = box.BoxName();
     return facts;
 }
 
@@ -167,9 +173,9 @@ PrinterList LinuxFactSource::Printers()
     return list;
 }
 
-std::string LinuxFactSource::ProgramsFolder() { return {}; }
+std::string LinuxFactSource::ProgramsFolder() { return UtlGetProgramsDir(); }
 
-std::string LinuxFactSource::ConfigFolder() { return {}; }
+std::string LinuxFactSource::ConfigFolder() { return UtlGetConfigDir(); }
 
 std::string LinuxFactSource::SystemLibraryFolder()
 {
