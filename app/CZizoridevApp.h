@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ListOptions.h"
+#include "reminder/Clock.h"
 #include "reminder/SuppressionList.h"
 #include "reminder/TableDate.h"
 
@@ -26,11 +27,15 @@ public:
     // Runs the terminal listing for options.date in place of the window; settings stay untouched.
     void SetListing(const ListOptions &options, std::ostream &out);
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+    // The program's one clock: where InitInstance takes today from (the local clock unless set).
+    void SetClock(const Clock &clock) { m_clock = clock; }
+    const Clock &TodayClock() const { return m_clock; }
 
     // Runs the whole program. Always false: no message loop is to follow.
     bool InitInstance();
 
     // Whether start-up found the engine library (false: the user was told, nothing was opened).
+    // A listing also counts a library that was found but did not load as not found.
     bool EngineFound() const { return m_engineFound; }
     const std::string &SettingsPath() const { return m_settingsPath; }
     const std::string &HelpPath() const { return m_helpPath; }
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<SettingsFile> m_settings;
     SuppressionList m_suppressions;
     MessageSink m_messageSink;
+    Clock m_clock = Clock::Local();
     bool m_engineFound = false;
     bool m_listing = false;
     ListOptions m_listOptions;

@@ -1,7 +1,9 @@
 #include "app/CZizoridevApp.h"
 #include "app/ListOptions.h"
-#include "app/ProgramFolder.h"
+#include "app/settings/ProgramFolder.h"
 #include "familydb/ErrorLog.h"
+#include "utl/ConfigLookup.h"
+#include "utl/dialog/WarningBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,7 +18,8 @@ int main(int argc, char *argv[])
 
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!command.error.empty()) {
-        std::cerr << UsageText() << '\n';
+        // What was wrong first, then how it is done right.
+        std::cerr << "zizoridev: " << command.error << '\n' << UsageText() << '\n';
         return 2;
     }
 
@@ -29,6 +32,9 @@ int main(int argc, char *argv[])
         app.SetMessageSink([](const std::string &, const std::string &text) { std::cerr << text << '\n'; });
     } else {
         qt = std::make_unique<QApplication>(argc, argv);
+        // The maker's configuration folder is looked up by the utility dialogs; its warnings
+        // are message boxes the user acknowledges.
+        SetConfigWarningSink(UtlShowWarningBox);
     }
     app.InitInstance();
     // A listing that could not look tells its caller so; the window's run always ends quietly.

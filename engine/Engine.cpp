@@ -636,8 +636,8 @@ DBIResult Engine::SetToKey(uintptr_t handle, DBISearchCond condition, bool direc
     const bool useColumn = !def->ownPrimary && !ordering.keys.empty() && !table.IsResident();
     if (!def->ownPrimary && !useColumn && table.LoadAll() != paradox::Error::None)
         return DBIERR_READERR;
-    const KeyComparator cmp(
-        *def, useColumn ? ordering.keyLayout : entry.Fields(), entry.Page(), keyFields, length);
+    const KeyComparator cmp(*def, useColumn ? ordering.keyLayout : entry.Fields(), entry.Page(),
+        TableSortOrder(table), keyFields, length);
     const auto *keyBytes = static_cast<const uint8_t *>(key);
     std::vector<uint8_t> packedKey;
     if (useColumn) {

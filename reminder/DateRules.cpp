@@ -202,12 +202,15 @@ int ApplyDateRules(const EventRecord &record, const ScanWindow &window, Occurren
     const RepeatRule rule = EffectiveRule(record.RepeatKind);
     Candidates c = CandidatesOf(rule, record, window, baseYear);
 
-    // A one-date event has no series to end.
-    const int64_t end = rule == RepeatOnce ? 0 : SeriesEndDayNumber(record, baseYear);
+    // Only a stored RepeatKind 1 has no series to end; the other values outside the known rules
+    // read as one date, but their end is still checked.
+    const int64_t end = record.RepeatKind == RepeatOnce ? 0 : SeriesEndDayNumber(record, baseYear);
     for (int slot = 0; slot < CandidateSlots; ++slot) {
         if (!c.Filled(slot))
             continue;
-        if (ReminderDate::IsBefore(c.At(slot), start) || (end != 0 && end < c.At(slot).DayNumber()))
+        // Year 1 is the mark of a discarded candidate, so a candidate in year 1 is never shown.
+        if (c.At(slot).Year() == 1 || ReminderDate::IsBefore(c.At(slot), start)
+            || (end != 0 && end < c.At(slot).DayNumber()))
             c.Discard(slot);
     }
 

@@ -44,7 +44,16 @@ enum EventTypeCode : int16_t {
     EventNoticeRow = 162, //!< string round a finger; the code of an advance-notice row
 };
 
-// RepeatKind: how an event repeats. Any value not listed is read as RepeatOnce.
+// The code a record is listed with on its own day: its EventType, except that a stored 162, the
+// code of notice rows, reads as 161 (title and linked people), so that the row neither looks
+// like an advance notice nor announces itself without end.
+constexpr int16_t OwnTypeCode(const EventRecord &record) noexcept
+{
+    return record.EventType == EventNoticeRow ? int16_t { EventWithPeople } : record.EventType;
+}
+
+// RepeatKind: how an event repeats. Any value not listed falls on its one date like RepeatOnce,
+// but keeps the end of its series.
 enum RepeatRule : int16_t {
     RepeatOnce = 1, //!< one date; does not repeat and has no series end
     RepeatYearlyOnDate = 2, //!< day D of month M every year; 29 February is 28 February in other years

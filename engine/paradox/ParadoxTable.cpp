@@ -361,6 +361,17 @@ Error Table::loadFields(
         field.name.assign(reinterpret_cast<const char *>(header.data() + at), end - at);
         at = end + 1;
     }
+
+    m_sortOrderByte = header[kSortOrder];
+    if (m_fileVersion >= 5) {
+        // Detect and prevent over-reads: the name must end inside the header, within its cap.
+        const std::size_t nameAt = at + 2 * count; // both at most 64 KB: no overflow
+        std::size_t end = nameAt;
+        while (end < headerSize && end - nameAt <= kMaxSortOrderName && header[end] != 0)
+            ++end;
+        if (end < headerSize && header[end] == 0)
+            m_sortOrderName.assign(reinterpret_cast<const char *>(header.data() + nameAt), end - nameAt);
+    }
     return Error::None;
 }
 

@@ -121,6 +121,10 @@ public:
     uint32_t BlockSize() const { return m_blockSize; } // bytes, 1 KB to 32 KB
     // The file's identity when it was opened (all zero for a table from bytes).
     const FileIdentity &Identity() const { return m_identity; }
+    // The sort order the header records: its byte, and the name that versions 4.x and later give
+    // it (empty when there is none, or it cannot be read; the records are readable all the same).
+    uint8_t SortOrderByte() const { return m_sortOrderByte; }
+    const std::string &SortOrderName() const { return m_sortOrderName; }
 
     // Copies the raw bytes of record i (0-based, in the order of the data block chain, which for
     // a keyed table is primary key order) into dest: RecordSize() bytes, numbers still in file
@@ -181,6 +185,8 @@ private:
     int m_version = 0;
     uint8_t m_fileVersion = 0;
     uint32_t m_blockSize = 0;
+    uint8_t m_sortOrderByte = 0;
+    std::string m_sortOrderName;
 };
 
 template <typename Visit> Error Table::ForEachRecord(Visit &&visit) const

@@ -18,13 +18,22 @@ protected:
 
 } // namespace
 
-TEST_F(Listing, BadArgumentsGetTheUsageLine)
+TEST_F(Listing, BadArgumentsSayWhatWasWrongAboveTheUsageLine)
 {
-    for (const auto &arguments :
-        std::vector<std::vector<std::string>> { { "--date", "1999-13-01" }, { "--bogus" } }) {
-        const zztest::ProgramResult result = List(arguments);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.err, "usage: zizoridev [--list [--date YYYY-MM-DD] [--details]]\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string problem;
+    } cases[] = {
+        { { "--date", "2026-13-01" }, "not a date: 2026-13-01" },
+        { { "--date", "2026-02-29" }, "not a date: 2026-02-29" },
+        { { "--date" }, "--date needs a date" },
+        { { "--bogus" }, "unknown argument: --bogus" },
+    };
+    for (const auto &c : cases) {
+        const zztest::ProgramResult result = List(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.problem;
+        EXPECT_EQ(result.err,
+            "zizoridev: " + c.problem + "\nusage: zizoridev [--list [--date YYYY-MM-DD] [--details]]\n");
         EXPECT_EQ(result.out, "");
     }
 }

@@ -46,7 +46,7 @@ void Check(const RuleCase &c)
     OccurrenceEntries entries;
     // Leftovers of an earlier record must not survive.
     entries.fill(OccurrenceEntry { {}, {}, OccurrenceToday });
-    const int count = ApplyDateRules(c.record, ScanWindow(c.day, c.month, c.year), entries);
+    const int count = ApplyDateRules(c.record, ScanWindow(TableDate(c.year, c.month, c.day)), entries);
     ASSERT_EQ(count, static_cast<int>(c.expected.size())) << Describe(entries, count);
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
         const OccurrenceEntry &e = entries[i];
@@ -221,6 +221,12 @@ TEST(DateRules, SeriesStartAndEnd)
         { "one date ignores its end",
             EndingAt(Rule(RepeatOnce, 10, 3, 1999), EndOnDate, TableDate(1999, 1, 1)), 10, 3, 1999,
             { { Today, 10, 3, 1999 } } },
+        // Other unknown kinds read as one date, but only kind 1 is free of the series end.
+        { "kind 0 keeps its end", EndingAt(Rule(0, 10, 3, 1999), EndOnDate, TableDate(1999, 1, 1)), 10, 3,
+            1999, {} },
+        { "kind 11 keeps its end", EndingAfter(Rule(11, 10, 3, 1999), DurationWeeks, -1), 10, 3, 1999, {} },
+        { "kind -3 keeps its end", EndingAt(Rule(-3, 10, 3, 1999), EndOfMonth, TableDate(1999, 2, 1)), 10, 3,
+            1999, {} },
         { "fallback year stands in", WithFallbackYear(Rule(RepeatOnce, 10, 3, 0), 1997), 10, 3, 1997,
             { { Today, 10, 3, 1997 } } },
         { "fallback year, another year", WithFallbackYear(Rule(RepeatOnce, 10, 3, 0), 1997), 10, 3, 1998,
@@ -265,8 +271,14 @@ TEST(DateRules, ImplausibleRecordsAndWindowsYieldNothing)
             1, 1999, {} },
         { "far past base year with an end",
             EndingAfter(Rule(RepeatMonthlyOnDate, 1, 1, INT32_MIN), DurationYears, -32768), 1, 1, 1999, {} },
-        { "requested year 1 still works", Rule(RepeatYearlyOnDate, 6, 1, 1), 6, 1, 1,
-            { { Today, 6, 1, 1 } } },
+        // Year 1 marks a discarded candidate: nothing in it is shown, neither the day nor a notice.
+        { "a candidate in year 1 is never shown", Rule(RepeatYearlyOnDate, 6, 1, 1), 6, 1, 1, {} },
+        { "a one-date event in year 1 is never shown", Rule(RepeatOnce, 6, 1, 1), 6, 1, 1, {} },
+        { "no notice of a candidate in year 1", WithNotice(Rule(RepeatYearlyOnDate, 6, 1, 1), NoticeDays, 3),
+            4, 1, 1, {} },
+        { "the candidate of year 2 is still announced in year 1",
+            WithNotice(Rule(RepeatYearlyOnDate, 2, 1, 1), NoticeDays, 3), 30, 12, 1,
+            { { Notice, 2, 1, 2 } } },
     };
     for (const RuleCase &c : cases)
         Check(c);
@@ -303,7 +315,10 @@ TEST(DateRules, ArbitraryRecordsStayWithinBounds)
         r.WeekNumber = static_cast<int16_t>(field(0, 6));
         r.RemindUnit = static_cast<int16_t>(field(0, 3));
 
-        const ScanWindow window(field(0, 32), field(0, 13), field(-2, 3000));
+        const int32_t year = field(-2, 3000);
+        const int32_t month = field(0, 13);
+        const int32_t day = field(0, 32);
+        const ScanWindow window(TableDate(year, month, day));
         OccurrenceEntries entries;
         const int count = ApplyDateRules(r, window, entries);
         ASSERT_GE(count, 0);
