@@ -9,7 +9,8 @@ packages=(
     pxlib-dev nlohmann-json3-dev
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev remind birthday time python3 poppler-utils)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev remind birthday time python3 poppler-utils
+                  desktop-file-utils)
 fi
 
 missing=()
