@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
+    qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev libcups2-dev
     pxlib-dev nlohmann-json3-dev
 )
 if [[ "${1:-}" == "--tests" ]]; then
