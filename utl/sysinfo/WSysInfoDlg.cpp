@@ -1,6 +1,10 @@
 #include "utl/sysinfo/WSysInfoDlg.h"
 
+#include "app/settings/ProgramFolder.h"
 #include "res/StringTable.h"
+#include "utl/dialog/ContextHelp.h"
+#include "utl/dialog/ControlId.h"
+#include "utl/dialog/DialogPlacement.h"
 #include "utl/sysinfo/BusyCursor.h"
 #include "utl/sysinfo/DialogUnits.h"
 #include "utl/sysinfo/LinuxFactSource.h"
@@ -69,10 +73,10 @@ WSysInfoDlg::WSysInfoDlg(
     m_list->setObjectName(QStringLiteral("list"));
     m_close->setObjectName(QStringLiteral("close"));
     m_save->setObjectName(QStringLiteral("save"));
-    m_category->setProperty("controlId", CategoryId);
-    m_list->setProperty("controlId", ListId);
-    m_close->setProperty("controlId", CloseId);
-    m_save->setProperty("controlId", SaveId);
+    UtlSetControlId(m_category, CategoryId);
+    UtlSetControlId(m_list, ListId);
+    UtlSetControlId(m_close, CloseId);
+    UtlSetControlId(m_save, SaveId);
 
     resize(DialogRect(units, 0, 0, 268, 202).size());
     m_prompt->setGeometry(DialogRect(units, 5, 6, 80, 10));
@@ -107,6 +111,8 @@ WSysInfoDlg::WSysInfoDlg(
     connect(m_save, &QPushButton::clicked, this, &WSysInfoDlg::Save);
     FillList();
     m_category->setFocus();
+    UtlInstallContextHelp(
+        this, DialogId, QString::fromStdString(ExecutableFolder() + LoadString(sid::HelpFileName)));
 }
 
 WSysInfoDlg::~WSysInfoDlg() = default;
@@ -174,11 +180,11 @@ void WSysInfoDlg::done(int)
 
 void WSysInfoDlg::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        // Placement over the owner arrives with the utility library's UtlCentreOnOwner.
+        UtlCentreOnOwner(this);
     }
+    QDialog::showEvent(event);
 }
 
 void WSysInfoDlg::SendNotification(int value)

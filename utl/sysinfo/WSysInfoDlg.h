@@ -73,6 +73,7 @@ public:
     // Writes every category into "sysinfo.txt" in the configuration folder and says so.
     void Save();
 
+    // Ends the dialog with result 0, whatever ended it, telling the owner once.
     void done(int result) override;
 
 protected:

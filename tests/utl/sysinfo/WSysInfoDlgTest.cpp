@@ -2,13 +2,17 @@
 #include "utl/sysinfo/WSysInfoDlg.h"
 #include "FakeFactSource.h"
 #include "tests/support/TempFolder.h"
+#include "utl/dialog/ContextHelp.h"
+#include "utl/dialog/DialogPlacement.h"
 #include "utl/sysinfo/BusyCursor.h"
 #include "utl/sysinfo/SysInfoFile.h"
 #include "utl/sysinfo/SysInfoGather.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -70,6 +74,24 @@ std::unique_ptr<WatchedSource> SampleSource()
         = { { "b.exe", "2.0", zztest::MarchSeventh(), 20 }, { "A.dll", "", zztest::MarchSeventh(), 10 } };
     return source;
 }
+
+// Records which topic each help request asked for, by its context number.
+class RecordingHelp : public HelpEngine {
+public:
+    std::vector<std::pair<QString, QWidget *>> popups;
+    std::vector<QWidget *> menus;
+
+    QString TopicText(const QString &, HelpContext context) override { return QString::number(context); }
+    void ShowPopup(const QPoint &, const QString &text, QWidget *control) override
+    {
+        popups.emplace_back(text, control);
+    }
+    bool ShowContextMenu(const QPoint &, QWidget *control) override
+    {
+        menus.push_back(control);
+        return true;
+    }
+};
 
 struct ShownMessage {
     QString caption;
@@ -235,4 +257,69 @@ TEST(WSysInfoDlg, SaveToAFolderThatCannotTakeTheFileSaysSo)
     dialog.Save();
     EXPECT_EQ(shown.text.toStdString(), "System info was saved to sysinfo.txt.");
     EXPECT_TRUE(std::filesystem::exists(folder / "sysinfo.txt"));
+}
+
+TEST(WSysInfoDlg, HelpOnEachControlAndPlacementOverTheOwner)
+{
+    RecordingHelp help;
+    UtlSetHelpEngine(&help);
+    QWidget owner;
+    owner.setGeometry(300, 200, 900, 700);
+    owner.show();
+    WSysInfoDlg dialog(&owner, { 1, 0 }, SampleSource());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.frameGeometry().topLeft(),
+        UtlCentredOverOwner(owner.frameGeometry(), dialog.frameGeometry().size(), UtlScreenMetrics(&dialog)));
+
+    const char *controls[] = { "close", "category", "list", "save" };
+    for (const char *name : controls) {
+        auto *control = dialog.findChild<QWidget *>(name);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F1);
+    }
+    ASSERT_EQ(help.popups.size(), 4u);
+    EXPECT_EQ(help.popups[0].first, "1342177338");
+    EXPECT_EQ(help.popups[1].first, "1342177339");
+    EXPECT_EQ(help.popups[2].first, "1342177340");
+    EXPECT_EQ(help.popups[3].first, "1342177341");
+
+    // A right click inside the list, on its viewport, asks for the list's topic.
+    auto *list = dialog.findChild<QListWidget *>("list");
+    const QPoint inside = list->viewport()->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inside, list->viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(list->viewport(), &rightClick);
+    ASSERT_EQ(help.popups.size(), 5u);
+    EXPECT_EQ(help.popups[4].first, "1342177340");
+    UtlSetHelpEngine(nullptr);
+}
+
+TEST(WSysInfoDlg, ControlsFitTheTemplateWithoutClippingOrOverlap)
+{
+    for (const int pointSize : { 8, 10, 14 }) {
+        QFont font = QApplication::font();
+        font.setPointSize(pointSize);
+        const QFont before = QApplication::font();
+        QApplication::setFont(font);
+        WSysInfoDlg dialog(nullptr, { 1, 0 }, SampleSource());
+        QApplication::setFont(before);
+
+        const QRect client = dialog.rect();
+        auto *label = dialog.findChild<QLabel *>();
+        auto *combo = dialog.findChild<QComboBox *>("category");
+        auto *list = dialog.findChild<QListWidget *>("list");
+        auto *close = dialog.findChild<QPushButton *>("close");
+        auto *save = dialog.findChild<QPushButton *>("save");
+        for (QWidget *control : std::initializer_list<QWidget *> { label, combo, list, close, save })
+            EXPECT_TRUE(client.contains(control->geometry()))
+                << pointSize << " " << control->objectName().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance("Choose a category:"), label->width()) << pointSize;
+        // The template lets the label's box reach 1 unit under the combo box; its text stops short of it.
+        EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance("Choose a category:"), combo->x())
+            << pointSize;
+        EXPECT_LE(combo->geometry().bottom(), list->geometry().top()) << pointSize;
+        EXPECT_LE(list->geometry().bottom(), close->geometry().top()) << pointSize;
+        EXPECT_LT(close->geometry().right(), save->geometry().left()) << pointSize;
+        EXPECT_LE(save->fontMetrics().horizontalAdvance("Save..."), save->width()) << pointSize;
+    }
 }
