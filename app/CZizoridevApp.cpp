@@ -9,6 +9,7 @@
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "ui/CZizoridevDlg.h"
 #include "zizoridev/list/TodaysList.h"
 
 #include <QMessageBox>
@@ -23,8 +24,8 @@ namespace {
 void ShowMessageBox(const std::string &caption, const std::string &text)
 {
     // No owner window and a single OK button, as for every message the user must acknowledge.
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok);
     box.exec();
 }
 
@@ -93,8 +94,8 @@ bool CZizoridevApp::LoadEngineLibrary()
     SetEngineModule(nullptr);
     const std::string libraryName = LoadString(sid::EngineLibraryName);
     const RegistryStore registry = RegistryStore::Locate(m_programFolder, std::getenv("VALMOR_REGISTRY"));
-    const std::string folders
-        = EngineFolderList(registry, LoadString(sid::EngineRegistryKey), LoadString(sid::EngineRegistryValue));
+    const std::string folders = EngineFolderList(
+        registry, LoadString(sid::EngineRegistryKey), LoadString(sid::EngineRegistryValue));
 
     const std::optional<std::string> path = FindEngineLibrary(folders, libraryName);
     if (!path) {
@@ -113,9 +114,9 @@ void CZizoridevApp::RunReminders(const TableDate &today)
         PrintListing(today);
         return;
     }
-    // The reminders window (dialog 102) runs here once it exists; until then the start-up path
-    // ends after the database and the dismissals have been loaded, which is what it does on a
-    // day with nothing due.
+    // The reminders window; with nothing due it ends during its set-up without being shown.
+    CZizoridevDlg window(*m_settings, m_suppressions, today);
+    window.DoModal();
 }
 
 void CZizoridevApp::PrintListing(const TableDate &today)

@@ -1,0 +1,35 @@
+#include "ReminderRowPainter.h"
+
+#include "FontCellHeight.h"
+#include "Pictures.h"
+#include "TransparentDrawing.h"
+
+#include <QPainter>
+
+void PaintReminderRow(QPainter &painter, const QRect &row, const QString &text, int itemValue, bool selected,
+    const QPalette &palette, const QFont &font)
+{
+    painter.save();
+    const QColor background
+        = selected ? palette.color(QPalette::Active, QPalette::Highlight) : QColor(Qt::white);
+    const QColor foreground
+        = selected ? palette.color(QPalette::Active, QPalette::HighlightedText) : QColor(Qt::black);
+    painter.fillRect(row, background);
+
+    painter.setFont(font);
+    painter.setPen(foreground);
+    const QRect textRect = row.adjusted(24, 0, 0, 0).translated(0, 1);
+    // Plain text: no mnemonic processing, so "&" shows as itself.
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+
+    if (itemValue != 0)
+        DrawTransparent(painter, row.topLeft() + QPoint(3, 3), pictures::Load(itemValue), Qt::white);
+    painter.restore();
+}
+
+QFont ReminderRowFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    return WithCellHeight(font, 16);
+}
