@@ -1,10 +1,12 @@
 #include "CZizoridevApp.h"
 
+#include "app/settings/DatabaseFolder.h"
 #include "app/settings/EngineLibraryPath.h"
 #include "app/settings/RegistryStore.h"
 #include "app/settings/SettingsFile.h"
 #include "app/settings/StoredSuppressions.h"
 #include "familydb/EngineBinding.h"
+#include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
@@ -78,7 +80,7 @@ bool CZizoridevApp::InitInstance()
     if (m_listing && m_listOptions.date)
         today = *m_listOptions.date;
 
-    OpenFamilyDatabase(*m_settings, m_programFolder);
+    OpenFamilyDatabase(DatabaseFolder(*m_settings, m_programFolder));
     LoadSuppressions(*m_settings, m_suppressions, today);
     RunReminders(today);
     CloseFamilyDatabase();
@@ -102,9 +104,22 @@ bool CZizoridevApp::LoadEngineLibrary()
         m_messageSink(LoadString(sid::MessageCaption), LoadString(sid::EngineLibraryMissing));
         return false;
     }
-    // A library that exists but does not load leaves the engine absent: every engine call then
-    // fails and no reminders are found, without a message.
-    SetEngineModule(dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL));
+    void *module = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        // The loader's own reason (a missing dependency, an undefined symbol ...) is the only
+        // clue the user has: it goes to the log, and a listing, which has no reminders to show
+        // without the engine, reports it on standard error and fails.
+        const char *reason = dlerror();
+        const std::string detail = std::string(": ") + (reason != nullptr ? reason : path->c_str());
+        ReportError(sid::EngineLibraryMissing, detail.c_str());
+        if (m_listing) {
+            m_messageSink(LoadString(sid::MessageCaption), LoadString(sid::EngineLibraryMissing) + detail);
+            return false;
+        }
+    }
+    // In the window, a library that exists but does not load leaves the engine absent without a
+    // message: every engine call then fails and no reminders are found.
+    SetEngineModule(module);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ListOptions.h"
-#include "zizoridev/SuppressionList.h"
-#include "zizoridev/TableDate.h"
+#include "reminder/SuppressionList.h"
+#include "reminder/TableDate.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +31,7 @@ public:
     bool InitInstance();
 
     // Whether start-up found the engine library (false: the user was told, nothing was opened).
+    // A listing also counts a library that was found but did not load as not found.
     bool EngineFound() const { return m_engineFound; }
     const std::string &SettingsPath() const { return m_settingsPath; }
     const std::string &HelpPath() const { return m_helpPath; }

@@ -1,6 +1,6 @@
 #include "ListOptions.h"
 
-#include "zizoridev/Calendar.h"
+#include "reminder/Calendar.h"
 
 #include <charconv>
 
@@ -40,7 +40,9 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
         const std::string &argument = arguments[i];
         if (argument == "--details") {
             result.options.details = true;
-        } else if (argument == "--date" && i + 1 < arguments.size()) {
+        } else if (argument == "--date" && i + 1 == arguments.size()) {
+            result.error = "--date needs a date";
+        } else if (argument == "--date") {
             result.options.date = ParseIsoDate(arguments[++i]);
             if (!result.options.date)
                 result.error = "not a date: " + arguments[i];
@@ -53,7 +55,4 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
     return result;
 }
 
-std::string UsageText()
-{
-    return "usage: zizoridev [--list [--date YYYY-MM-DD] [--details]]";
-}
+std::string UsageText() { return "usage: zizoridev [--list [--date YYYY-MM-DD] [--details]]"; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zizoridev/TableDate.h"
+#include "reminder/TableDate.h"
 
 #include <optional>
 #include <string>
@@ -13,9 +13,9 @@ struct ListOptions {
 };
 
 struct CommandLine {
-    bool listing = false;  // false: the window, as without arguments
+    bool listing = false; // false: the window, as without arguments
     ListOptions options;
-    std::string error;     // not empty: a bad argument or date
+    std::string error; // not empty: a bad argument or date
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string> &arguments);

@@ -1,6 +1,6 @@
 #include "app/CZizoridevApp.h"
 #include "app/ListOptions.h"
-#include "app/ProgramFolder.h"
+#include "app/settings/ProgramFolder.h"
 #include "familydb/ErrorLog.h"
 
 #include <QApplication>
@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
 
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!command.error.empty()) {
-        std::cerr << UsageText() << '\n';
+        // What was wrong first, then how it is done right.
+        std::cerr << "zizoridev: " << command.error << '\n' << UsageText() << '\n';
         return 2;
     }
 

@@ -140,9 +140,15 @@ bool Parse(const std::string &text, std::size_t fieldCount, std::vector<IndexDef
 bool Read(const std::string &path, std::size_t fieldCount, std::vector<IndexDef> &out)
 {
     out.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK: a FIFO under the catalog's name would otherwise wait for a writer forever.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT; // no catalog is not a damaged one
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
     std::string text;
     char buffer[4096];
     bool ok = true;
@@ -181,6 +187,11 @@ std::string Format(const std::vector<IndexDef> &defs)
 
 bool Write(const std::string &path, const std::vector<IndexDef> &defs)
 {
+    // Only a catalog file of our own is replaced: whatever else holds its name (a FIFO, a
+    // device, a folder, a link) is left alone, and the indexes live on in memory.
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT)
+        return false;
     const std::string text = Format(defs);
     static std::atomic<unsigned> counter { 0 };
     std::string temp;

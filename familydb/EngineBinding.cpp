@@ -19,7 +19,8 @@ struct ResolvedEntry {
 
 // Forwards a call to the engine function `name` whose type is that of the header's declaration.
 // decltype never odr-uses the declaration, so nothing links against the engine.
-template <typename Fn, typename... Args> DBIResult Forward(ResolvedEntry &entry, const char *name, Args... args)
+template <typename Fn, typename... Args>
+DBIResult Forward(ResolvedEntry &entry, const char *name, Args... args)
 {
     if (entry.generation != g_moduleGeneration) {
         // dlsym(nullptr, ...) would search the whole process: no module means no engine.
@@ -43,10 +44,10 @@ void *EngineModule() { return g_engineModule; }
 
 namespace bde {
 
-#define ZZ_FORWARD(name, ...)                                                                            \
-    [&] {                                                                                                \
-        static ResolvedEntry entry;                                                                      \
-        return Forward<decltype(&::name)>(entry, #name __VA_OPT__(, ) __VA_ARGS__);                      \
+#define ZZ_FORWARD(name, ...)                                                                                \
+    [&] {                                                                                                    \
+        static ResolvedEntry entry;                                                                          \
+        return Forward<decltype(&::name)>(entry, #name __VA_OPT__(, ) __VA_ARGS__);                          \
     }()
 
 DBIResult DbiInitFn(uint16_t iVer, const void *pEnv) { return ZZ_FORWARD(DbiInitFn, iVer, pEnv); }

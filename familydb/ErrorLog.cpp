@@ -3,6 +3,10 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Message texts are string resources, which hold at most 255 characters.
@@ -15,7 +19,24 @@ ErrorLog::~ErrorLog() { Close(); }
 bool ErrorLog::Open(const std::string &path)
 {
     Close();
-    m_file = std::fopen(path.c_str(), "w");
+    // As fopen's "w" would, but never through a link and never into anything but a regular file
+    // of its own: O_NOFOLLOW refuses a symbolic link (dangling or not), O_NONBLOCK keeps a FIFO
+    // from waiting for a reader, and the file is emptied only once it is known to be a regular
+    // file with no other name. Anything else keeps its contents, and this run keeps no log.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_file = ::fdopen(fd, "w");
+    if (m_file == nullptr)
+        ::close(fd);
     return m_file != nullptr;
 }
 

@@ -12,8 +12,10 @@ public:
     ErrorLog(const ErrorLog &) = delete;
     ErrorLog &operator=(const ErrorLog &) = delete;
 
-    // Creates or empties the file (C text mode "w"). A log that cannot be created stays closed,
-    // and every line written to it is dropped.
+    // Creates or empties the file, like the C library's text mode "w". A path that names a
+    // symbolic link, a hard-linked file, a FIFO, a device or a folder is left as it is; the log
+    // then stays closed, like one that cannot be created, and every line written to it is
+    // dropped.
     bool Open(const std::string &path);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }

@@ -1,6 +1,6 @@
 #include "EventTableReader.h"
 
-#include "zizoridev/TableDate.h"
+#include "reminder/TableDate.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "familydb/TableReader.h"
-#include "zizoridev/EventRecord.h"
+#include "reminder/EventRecord.h"
 
 // Reads the event table "_event.db" into EventRecords (field codes 201 to 221). The list builder
 // orders it by the title index (OrderByField(202)) and reads every row.

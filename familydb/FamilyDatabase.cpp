@@ -1,6 +1,5 @@
 #include "FamilyDatabase.h"
 
-#include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
 #include "res/StringIds.h"
@@ -27,28 +26,6 @@ Connection &State()
 
 constexpr uint16_t kAllFlags = EngineStarted | DatabaseOpen | DirectorySet | PrivateDirSet;
 
-// The database folder: the program folder, "/", and DBPath. A DBPath written by the Windows
-// family-tree program uses backslashes; they separate folders here too.
-std::string DatabaseFolder(SettingsFile &settings, const std::string &programFolder)
-{
-    std::string folder = programFolder;
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    if (folder == "/")
-        folder.clear();
-
-    std::string dbPath = settings.GetMainSetting(SettingKey::DBPath);
-    if (dbPath.empty()) {
-        dbPath = LoadString(sid::DefaultDatabaseFolder);
-        settings.PutMainSetting(SettingKey::DBPath, dbPath);
-    }
-    for (char &c : dbPath) {
-        if (c == '\\')
-            c = '/';
-    }
-    return folder + "/" + dbPath;
-}
-
 void OpenTables(Connection &state)
 {
     for (int i = 0; i < kFamilyTableCount; ++i) {
@@ -61,7 +38,7 @@ void OpenTables(Connection &state)
 
 } // namespace
 
-bool OpenFamilyDatabase(SettingsFile &settings, const std::string &programFolder)
+bool OpenFamilyDatabase(const std::string &databaseFolder)
 {
     Connection &state = State();
     if (!state.holder) {
@@ -71,7 +48,7 @@ bool OpenFamilyDatabase(SettingsFile &settings, const std::string &programFolder
     if ((state.flags & kAllFlags) != 0)
         return true;
 
-    state.directory = DatabaseFolder(settings, programFolder);
+    state.directory = databaseFolder;
 
     bool opened = false;
     if (bde::DbiInitFn(DBI_INTERFACE_VERSION, nullptr) == DBIERR_NONE) {

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-class SettingsFile;
-
 // The connection to the family database: one for the whole program. It is opened once at
 // start-up, keeps one shared cursor per table for the table readers, and is closed at the end or
 // before the family-tree program is started. Every failure goes to the error log only.
@@ -21,10 +19,10 @@ enum ConnectionFlag : uint16_t {
     PrivateDirSet = 8, //!< DbiSetPrivateDir succeeded
 };
 
-// Opens the engine, the database in the folder named by "DBPath" (relative to programFolder,
-// "custom" when empty, which is then written back), and the five tables. True when the
-// connection is (or already was) open, whatever became of the single tables.
-bool OpenFamilyDatabase(SettingsFile &settings, const std::string &programFolder);
+// Opens the engine, the database in databaseFolder (see DatabaseFolder in the settings) and the
+// five tables. True when the connection is (or already was) open, whatever became of the single
+// tables.
+bool OpenFamilyDatabase(const std::string &databaseFolder);
 
 // Closes the database (and with it every cursor on it) and shuts the engine down. True when the
 // engine shut down cleanly, or when nothing was open.

@@ -3,8 +3,8 @@
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
+#include "reminder/TableDate.h"
 #include "res/StringIds.h"
-#include "zizoridev/TableDate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -283,11 +283,16 @@ bool TableReader::FindInCurrentOrder(void *record, std::size_t capacity)
 {
     if (m_cursor == nullptr || record == nullptr || capacity < sizeof(int32_t) || m_props.iRecBufSize == 0)
         return false;
+    // The engine takes a key value as wide as the key field: the identifier is handed over only
+    // when field 1 is the 32-bit integer the record holds. Any other table was refused (and
+    // logged) when its layout was checked.
+    if (!m_layoutMatches || m_fields.empty() || m_fields[0].iLen != sizeof(int32_t))
+        return false;
     std::vector<uint8_t> key(m_props.iRecBufSize, 0);
-    int32_t id = 0;
-    std::memcpy(&id, record, sizeof id);
+    std::vector<uint8_t> id(m_fields[0].iLen, 0);
+    std::memcpy(id.data(), record, id.size());
     if (bde::DbiInitRecord(m_cursor, key.data()) != DBIERR_NONE
-        || bde::DbiPutField(m_cursor, 1, key.data(), &id) != DBIERR_NONE
+        || bde::DbiPutField(m_cursor, 1, key.data(), id.data()) != DBIERR_NONE
         || bde::DbiSetToKey(m_cursor, keySEARCHEQ, 0, 0, 0, key.data()) != DBIERR_NONE)
         return false;
     return ReadNext(record, capacity);

@@ -88,7 +88,8 @@ protected:
     bool SwitchToPrimaryIndex();
 
     // Looks the identifier in the first four bytes of `record` up in the current index (which
-    // must be one on field 1) and reads that row into the record.
+    // must be one on field 1) and reads that row into the record. False, without asking the
+    // engine, for a table whose field 1 is not a 32-bit integer.
     bool FindInCurrentOrder(void *record, std::size_t capacity);
 
 private:

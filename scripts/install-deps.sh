@@ -10,7 +10,7 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev remind birthday time python3
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev remind birthday time python3 poppler-utils
                xvfb xauth libx11-dev)
 fi
 

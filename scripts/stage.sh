@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
-# Stages a ready program folder: the program, the engine library, a registry store naming the
-# engine's folder, a settings file and a sample family database with events due on the given day.
+# Stages a ready program folder: the program, the engine library, the help file, its box file
+# with the project's notices, a registry store naming the engine's folder and the maker's
+# configuration folder, that folder with its shared INI file, a settings file and a sample
+# family database with events due on the given day.
 #   scripts/stage.sh BUILD_DIR STAGE_DIR [YYYY-MM-DD]
 set -euo pipefail
 build=$(realpath "$1")
 stage=$2
 day=${3:-$(date +%F)}
+source=$(cd "$(dirname "$0")/.." && pwd)
 
 mkdir -p "$stage"
 stage=$(realpath "$stage")
 cp "$build/app/zizoridev" "$stage/"
 cp "$build/engine/libidapi32.so" "$stage/"
+cp "$build/app/vkl.hlp" "$stage/"
+"$build/tools/boxid/boxid" write --description "$source/res/notices/box.ini" "$stage/box.id"
 cat > "$stage/registry.reg" <<REG
 REGEDIT4
 
 [HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]
 "DLLPATH"="$stage"
+
+[HKEY_LOCAL_MACHINE\\SOFTWARE\\Valmor\\Zizoridev\\1.0]
+"ConfigDir"="$stage/config"
 REG
+# The maker's configuration folder: system information is saved there, and its programs folder
+# is the program folder itself.
+mkdir -p "$stage/config"
+[[ -f "$stage/config/valmorapp.ini" ]] || printf '[Config]\r\nProgramsDir=..\r\n' > "$stage/config/valmorapp.ini"
 # Keep the user's own settings when the folder was staged before; a fresh folder starts empty.
 [[ -f "$stage/vkl.INI" ]] || printf '[Main]\r\nDBPath=custom\r\n' > "$stage/vkl.INI"
 rm -rf "$stage/custom"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a release build, a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzz target (clang + libFuzzer).
+# Builds everything and runs every test: the layering and format checks, a release build, a build
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target
+# (clang + libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
+
+scripts/check-layers.sh
+scripts/check-format.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

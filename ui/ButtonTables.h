@@ -1,60 +1,54 @@
 #pragma once
 
+#include "ButtonRecord.h"
+
 #include <array>
-#include <cstdint>
 #include <span>
 #include <string_view>
 
-// One record of a picture-button table, laid out like the window system's toolbar button
-// record: image index, command id, state, style, two reserved bytes, data, string id.
-struct ButtonRecord {
-    int32_t image;
-    int32_t command;
-    uint8_t state;
-    uint8_t style;
-    uint8_t reserved[2];
-    intptr_t data;
-    intptr_t stringId;
-};
+// The main window's two button sets: start the family-tree program, exit, the companion program
+// of the set, help. Both show their pictures from a wide bitmap of their own.
+namespace command {
+inline constexpr int StartFamilyTree = 10082;
+inline constexpr int Exit = 10083;
+inline constexpr int StartCardloft = 10084;
+inline constexpr int Help = 10085;
+inline constexpr int StartStemvale = 10086;
+} // namespace command
 
-namespace buttons {
-
-constexpr uint8_t StateEnabled = 4;
-constexpr uint8_t StyleButton = 0;
-constexpr uint8_t StyleSeparator = 1;
-
-// Commands of the main window.
-constexpr int StartFamilyTree = 10082;
-constexpr int Exit = 10083;
-constexpr int StartCardloft = 10084;
-constexpr int Help = 10085;
-constexpr int StartStemvale = 10086;
-
-constexpr int CardloftBitmap = 143;
-constexpr int StemvaleBitmap = 163;
-constexpr int ButtonWidth = 160;
-constexpr int ButtonHeight = 22;
-
-constexpr ButtonRecord Record(int32_t image, int32_t command)
+inline constexpr ButtonRecord PlainButton(int image, int commandId)
 {
-    return ButtonRecord { image, command, StateEnabled, StyleButton, { 0, 0 }, 0, command };
+    return { image, commandId, ButtonStateEnabled, ButtonStylePlain, { 0, 0 }, 0, commandId };
 }
 
-// Table A, with bitmap 143: the third button starts Cardloft.
-inline constexpr std::array<ButtonRecord, 4> CardloftTable { Record(0, StartFamilyTree), Record(1, Exit),
-    Record(2, StartCardloft), Record(3, Help) };
-// Table B, with bitmap 163: the third button starts Stemvale.
-inline constexpr std::array<ButtonRecord, 4> StemvaleTable { Record(0, StartFamilyTree), Record(1, Exit),
-    Record(2, StartStemvale), Record(3, Help) };
-
-} // namespace buttons
-
-// The buttons the window shows and the bitmap their pictures come from.
-struct ButtonSet {
-    int bitmap;
-    std::span<const ButtonRecord> records;
+inline constexpr std::array<ButtonRecord, 4> CardloftButtons = {
+    PlainButton(0, command::StartFamilyTree),
+    PlainButton(1, command::Exit),
+    PlainButton(2, command::StartCardloft),
+    PlainButton(3, command::Help),
+};
+inline constexpr std::array<ButtonRecord, 4> StemvaleButtons = {
+    PlainButton(0, command::StartFamilyTree),
+    PlainButton(1, command::Exit),
+    PlainButton(2, command::StartStemvale),
+    PlainButton(3, command::Help),
 };
 
-// The Stemvale set when the "Launch" setting is exactly `familyTreeWord` ("FamilyTree"; letter
-// case counts), the Cardloft set otherwise.
-ButtonSet ChooseButtonSet(std::string_view launch, std::string_view familyTreeWord) noexcept;
+inline constexpr int CardloftPicture = 143;
+inline constexpr int StemvalePicture = 163;
+inline constexpr int ButtonPictureWidth = 160;
+inline constexpr int ButtonPictureHeight = 22;
+
+struct ButtonSet {
+    std::span<const ButtonRecord> table;
+    int picture = 0; //!< bitmap number of the button pictures
+};
+
+// The Stemvale set when the setting "Launch" is exactly `stemvaleWord` (text 10038, compared
+// with case), the Cardloft set otherwise.
+inline ButtonSet ChooseButtonSet(std::string_view launch, std::string_view stemvaleWord)
+{
+    if (launch == stemvaleWord)
+        return { StemvaleButtons, StemvalePicture };
+    return { CardloftButtons, CardloftPicture };
+}

@@ -1,8 +1,10 @@
 #include "CZizoridevDlg.h"
 
+#include "ButtonFrame.h"
 #include "DetailsLabel.h"
 #include "DialogUnits.h"
 #include "FontCellHeight.h"
+#include "PictureButtonStrip.h"
 #include "Pictures.h"
 #include "ReminderDialogTemplate.h"
 #include "ReminderListBox.h"
@@ -10,10 +12,10 @@
 #include "WindowPalette.h"
 #include "app/settings/SettingsFile.h"
 #include "app/settings/StoredPlacement.h"
+#include "reminder/Calendar.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
-#include "zizoridev/Calendar.h"
 #include "zizoridev/list/TodaysList.h"
 #include "zizoridev/wording/LocaleDateParts.h"
 #include "zizoridev/wording/TextFormat.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -191,13 +194,12 @@ bool CZizoridevDlg::OnInitDialog()
     m_buttonSet
         = ChooseButtonSet(m_settings.GetMainSetting(SettingKey::Launch), LoadString(sid::LaunchFamilyTree));
 
-    // 7. The picture-button column takes this place: 4 buttons of 160 by 22 pixels.
+    // 7. The picture-button column, at the placeholder's top-left corner.
     if (m_buttonFrame == nullptr) {
-        m_buttonFrame = new QWidget(this);
-        m_buttonFrame->setObjectName(QStringLiteral("ButtonFrame"));
-        m_buttonFrame->setGeometry(buttonPlace.x(), buttonPlace.y(), buttons::ButtonWidth + 6,
-            static_cast<int>(m_buttonSet.records.size()) * (buttons::ButtonHeight + 6));
-        m_buttonFrame->show();
+        m_buttonFrame = new ::ButtonFrame(this);
+        m_buttonFrame->Create(buttonPlace.x(), buttonPlace.y(), m_buttonSet.picture, ButtonPictureWidth,
+            ButtonPictureHeight, m_buttonSet.table, dlg102::HeaderPlace);
+        m_buttonFrame->SetCommandHandler([this](int commandId) { OnCommand(commandId); });
     }
 
     // 8.
@@ -224,6 +226,12 @@ bool CZizoridevDlg::OnInitDialog()
     ShowSelectionDetails();
     m_bDontRemind = 0;
     m_dontRemindBox->setChecked(m_bDontRemind != 0);
+
+    // Tab goes through the list, the check box and the details text, then to the buttons.
+    QWidget::setTabOrder(m_listBox, m_dontRemindBox);
+    QWidget::setTabOrder(m_dontRemindBox, m_details->TextBox());
+    if (m_buttonFrame->Strip() != nullptr)
+        QWidget::setTabOrder(m_details->TextBox(), m_buttonFrame->Strip());
 
     // 14.
     RestorePlacement();
@@ -254,7 +262,8 @@ void CZizoridevDlg::SetUpBackground()
         white.setColor(QPalette::Window, Qt::white);
         control->setPalette(white);
     }
-    // The button column takes the background colour when it arrives (SetBackColor).
+    const QColor background = windowPalette.Background();
+    m_buttonFrame->SetBackColor(background.red(), background.green(), background.blue());
 }
 
 void CZizoridevDlg::RestorePlacement()
@@ -434,7 +443,7 @@ void CZizoridevDlg::RunClosingSteps()
 void CZizoridevDlg::OnCommand(int commandId)
 {
     switch (commandId) {
-    case buttons::Exit:
+    case command::Exit:
         RunClosingSteps();
         done(QDialog::Accepted);
         break;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ButtonTables.h"
-#include "zizoridev/TableDate.h"
+#include "reminder/TableDate.h"
 #include "zizoridev/wording/WordingSources.h"
 
 #include <QBrush>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class ButtonFrame;
 class DetailsLabel;
 class QAction;
 class QCheckBox;
@@ -63,7 +64,7 @@ public:
     ReminderListBox *ListBox() const noexcept { return m_listBox; }
     DetailsLabel *Details() const noexcept { return m_details; }
     QCheckBox *DontRemindBox() const noexcept { return m_dontRemindBox; }
-    QWidget *ButtonFrame() const noexcept { return m_buttonFrame; }
+    ::ButtonFrame *ButtonColumn() const noexcept { return m_buttonFrame; }
     QAction *AboutAction() const noexcept { return m_aboutAction; }
     const ButtonSet &Buttons() const noexcept { return m_buttonSet; }
     int CurSel() const noexcept { return m_nCurSel; }
@@ -112,7 +113,7 @@ private:
 
     int m_bDontRemind = 0;
     QIcon m_hIcon;
-    QWidget *m_buttonFrame = nullptr;
+    ::ButtonFrame *m_buttonFrame = nullptr;
     ButtonSet m_buttonSet {};
     QFont m_smallHeaderFont;
     QFont m_largeHeaderFont;

@@ -1,6 +1,6 @@
 #include "DetailsLabel.h"
 
-#include "Pictures.h"
+#include "KeyColourDrawing.h"
 #include "ReminderRowPainter.h"
 #include "ui/ReminderDialogTemplate.h"
 
@@ -61,7 +61,7 @@ void DetailsLabel::SetDetails(const std::string &text, int picture)
     details.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_textBox->setPlainText(details);
 
-    m_bitmap = pictures::Load(picture);
+    m_bitmap = picture != 0 ? LoadPicture(picture, devicePixelRatioF()) : QImage();
     if (m_bitmap.isNull())
         m_picture->clear();
     else

@@ -1,8 +1,7 @@
 #include "ReminderRowPainter.h"
 
 #include "FontCellHeight.h"
-#include "Pictures.h"
-#include "TransparentDrawing.h"
+#include "KeyColourDrawing.h"
 
 #include <QPainter>
 
@@ -22,8 +21,14 @@ void PaintReminderRow(QPainter &painter, const QRect &row, const QString &text, 
     // Plain text: no mnemonic processing, so "&" shows as itself.
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 
-    if (itemValue != 0)
-        DrawTransparent(painter, row.topLeft() + QPoint(3, 3), pictures::Load(itemValue), Qt::white);
+    if (itemValue != 0) {
+        const QImage picture = LoadPicture(itemValue, painter.device()->devicePixelRatioF());
+        if (!picture.isNull()) {
+            const QSizeF size = picture.deviceIndependentSize();
+            DrawWithKeyColour(painter, QRectF(row.topLeft() + QPointF(3, 3), size), picture, picture.rect(),
+                qRgb(255, 255, 255));
+        }
+    }
     painter.restore();
 }
 

@@ -1,19 +1,8 @@
 #include "EngineLibraryPath.h"
 
 #include "RegistryStore.h"
+#include "SharedLibraryFile.h"
 #include "TextTrim.h"
-
-#include <filesystem>
-
-namespace {
-
-bool IsExistingFile(const std::string &path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-} // namespace
 
 std::optional<std::string> FindEngineLibrary(std::string folderList, std::string_view libraryFileName)
 {
@@ -30,7 +19,8 @@ std::optional<std::string> FindEngineLibrary(std::string folderList, std::string
             std::string candidate(entry);
             candidate.push_back('/');
             candidate.append(libraryFileName);
-            if (IsExistingFile(candidate))
+            // A damaged library would kill the loader: it counts as no library at all.
+            if (IsIntactSharedLibrary(candidate))
                 return candidate;
         }
         if (semicolon == std::string_view::npos)

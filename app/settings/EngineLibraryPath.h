@@ -10,12 +10,13 @@ class RegistryStore;
 // registry key.
 
 // The list is trimmed of white space at both ends; then each entry up to the next ";" is
-// tried in turn as folder + "/" + libraryFileName, and the first path naming an existing
-// regular file (a link to one counts) is the answer. Entries are used as written, blanks
-// inside and around them included (folder names may end in a blank here); entries that are
-// empty or all blanks are skipped, since they name no folder (as written they would search
-// the root or the current folder). The list ends at a NUL, as the registry's C string does.
-// nullopt when the list is empty or no entry holds the file.
+// tried in turn as folder + "/" + libraryFileName, and the first path naming an intact shared
+// library (IsIntactSharedLibrary: a regular file, or a link to one, whose ELF headers and
+// segments fit the file) is the answer; a damaged file is passed over like a missing one.
+// Entries are used as written, blanks inside and around them included (folder names may end in
+// a blank here); entries that are empty or all blanks are skipped, since they name no folder
+// (as written they would search the root or the current folder). The list ends at a NUL, as
+// the registry's C string does. nullopt when the list is empty or no entry holds the file.
 std::optional<std::string> FindEngineLibrary(std::string folderList, std::string_view libraryFileName);
 
 // The folder list: the string value `valueName` of key HKEY_LOCAL_MACHINE\`subKey`; empty

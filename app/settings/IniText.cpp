@@ -98,7 +98,8 @@ namespace {
             line.hasEquals = true;
             line.name = Trim(content.substr(0, eq));
             std::size_t valueBegin = eq + 1;
-            while (valueBegin < content.size() && LineBlanks.find(content[valueBegin]) != std::string_view::npos)
+            while (
+                valueBegin < content.size() && LineBlanks.find(content[valueBegin]) != std::string_view::npos)
                 ++valueBegin;
             line.valueBegin = line.begin + valueBegin;
             line.value = Trim(content.substr(eq + 1));

@@ -3,9 +3,9 @@
 #include "SettingsFile.h"
 #include "StoredNumber.h"
 
-#include "zizoridev/Calendar.h"
-#include "zizoridev/SuppressionList.h"
-#include "zizoridev/TableDate.h"
+#include "reminder/Calendar.h"
+#include "reminder/SuppressionList.h"
+#include "reminder/TableDate.h"
 
 #include <array>
 #include <limits>

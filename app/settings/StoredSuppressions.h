@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zizoridev/SuppressionEntry.h"
+#include "reminder/SuppressionEntry.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The date rules over a generated event table, beside a loop that only reads each record, so
 // that the cost of the rules themselves can be read off the ratio.
-#include "zizoridev/Calendar.h"
-#include "zizoridev/DateRules.h"
+#include "reminder/Calendar.h"
+#include "reminder/DateRules.h"
 
 #include <benchmark/benchmark.h>
 

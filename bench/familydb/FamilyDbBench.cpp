@@ -1,3 +1,4 @@
+#include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
@@ -39,7 +40,8 @@ public:
     {
         static void *engine = dlopen(ZZ_BENCH_ENGINE, RTLD_NOW | RTLD_LOCAL);
         SetEngineModule(engine);
-        return m_ok && engine != nullptr && OpenFamilyDatabase(*m_settings, m_folder.Path().string());
+        return m_ok && engine != nullptr
+            && OpenFamilyDatabase(DatabaseFolder(*m_settings, m_folder.Path().string()));
     }
 
 private:

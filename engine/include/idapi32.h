@@ -64,47 +64,49 @@ extern "C" {
 /* ---- Basic types ------------------------------------------------------------------------ */
 
 typedef uint16_t DBIResult;
-typedef uint16_t DBIBool;  /* 0 false, non-zero true */
-typedef int32_t DBIDATE;   /* days since 1 January of year 1 (value 1), proleptic Gregorian;
-                              the 366 values -365..0 are year 0 (a date stored without a year) */
+typedef uint16_t DBIBool; /* 0 false, non-zero true */
+typedef int32_t DBIDATE; /* days since 1 January of year 1 (value 1), proleptic Gregorian;
+                            the 366 values -365..0 are year 0 (a date stored without a year) */
 
-typedef struct DbiDatabase *hDBIDb;  /* opaque database handle */
-typedef struct DbiCursor *hDBICur;   /* opaque cursor handle */
+typedef struct DbiDatabase *hDBIDb; /* opaque database handle */
+typedef struct DbiCursor *hDBICur; /* opaque cursor handle */
 typedef struct DbiFilter *hDBIFilter; /* opaque filter handle */
-typedef struct DbiLdObj *pDBILdObj;  /* opaque language driver (code page) object */
+typedef struct DbiLdObj *pDBILdObj; /* opaque language driver (code page) object */
 
 #define DBI_INTERFACE_VERSION 300
-#define DBIMAXNAMELEN 31   /* field and index names: up to 31 characters and a zero */
-#define DBIMAXPATHLEN 259  /* paths: up to 259 characters and a zero */
+#define DBIMAXNAMELEN 31 /* field and index names: up to 31 characters and a zero */
+#define DBIMAXPATHLEN 259 /* paths: up to 259 characters and a zero */
 #define DBIMAXKEYFLDS 16
 #define DBI_CATALOG_SUFFIX ".zzindex" /* the engine's index catalog: <table file name> + suffix */
 
 /* ---- Result codes ----------------------------------------------------------------------- */
 
 #define DBIERR_NONE 0
-#define DBIERR_EOF 8705            /* no more records (end of table or of the filtered rows) */
-#define DBIERR_BOF 8706            /* before the first record */
-#define DBIERR_RECNOTFOUND 8710    /* key search found no equal key */
-#define DBIERR_INVALIDHNDL 9986    /* a null or unknown handle */
-#define DBIERR_INVALIDPARAM 9987   /* a null pointer or out-of-range argument */
+#define DBIERR_EOF 8705 /* no more records (end of table or of the filtered rows) */
+#define DBIERR_BOF 8706 /* before the first record */
+#define DBIERR_RECNOTFOUND 8710 /* key search found no equal key */
+#define DBIERR_INVALIDHNDL 9986 /* a null or unknown handle */
+#define DBIERR_INVALIDPARAM 9987 /* a null pointer or out-of-range argument */
 #define DBIERR_NOTINITIALIZED 9988 /* DbiInitFn has not been called (or DbiExit has) */
-#define DBIERR_NOSUCHINDEX 9997    /* DbiGetIndexForField: the field has no index */
-#define DBIERR_INVALIDFIELD 10038  /* field number outside 1..field count */
+#define DBIERR_NOSUCHINDEX 9997 /* DbiGetIndexForField: the field has no index */
+#define DBIERR_INVALIDFIELD 10038 /* field number outside 1..field count */
 #define DBIERR_INVALIDVERSION 10039 /* DbiInitFn: interface version not supported */
-#define DBIERR_DIRNOTFOUND 11010   /* DbiSetDirectory: not an existing, readable folder */
-#define DBIERR_NOSUCHTABLE 10024   /* DbiOpenTable: the table file does not exist */
-#define DBIERR_OPENFAILED 11013    /* a file exists but cannot be opened or read */
-#define DBIERR_CORRUPTTABLE 8449   /* the table file is damaged: a header value is out of range,
-                                      the field table does not fit, the block chain is broken */
-#define DBIERR_UNSUPPORTED 10246   /* a feature the engine refuses (see DbiErrorText) */
-#define DBIERR_ENCRYPTED 10753     /* the table is encrypted with a scheme the engine refuses */
+#define DBIERR_DIRNOTFOUND 11010 /* DbiSetDirectory: not an existing, readable folder */
+#define DBIERR_NOSUCHTABLE 10024 /* DbiOpenTable: the table file does not exist */
+#define DBIERR_OPENFAILED 11013 /* a file exists but cannot be opened or read */
+#define DBIERR_CORRUPTTABLE                                                                                  \
+    8449 /* the table file is damaged: a header value is out of range,                                       \
+            the field table does not fit, the block chain is broken */
+#define DBIERR_UNSUPPORTED 10246 /* a feature the engine refuses (see DbiErrorText) */
+#define DBIERR_ENCRYPTED 10753 /* the table is encrypted with a scheme the engine refuses */
 #define DBIERR_INVALIDFILTER 10052 /* a malformed filter expression block */
-#define DBIERR_NOMEMORY 8197       /* out of memory, or a table over the engine's size caps */
-#define DBIERR_CATALOGWRITE 11014  /* reserved: a catalog that cannot be written is not an error
-                                      (see "Index catalog" above) */
-#define DBIERR_NOCURRINDEX 9998    /* DbiSetToKey on a cursor in physical order (no index) */
-#define DBIERR_INDEXEXISTS 10027   /* DbiAddIndex: an index of that name, or a second primary index */
-#define DBIERR_UNKNOWNDB 10241     /* DbiOpenDatabase: a database name other than the standard one */
+#define DBIERR_NOMEMORY 8197 /* out of memory, or a table over the engine's size caps */
+#define DBIERR_CATALOGWRITE                                                                                  \
+    11014 /* reserved: a catalog that cannot be written is not an error                                      \
+             (see "Index catalog" above) */
+#define DBIERR_NOCURRINDEX 9998 /* DbiSetToKey on a cursor in physical order (no index) */
+#define DBIERR_INDEXEXISTS 10027 /* DbiAddIndex: an index of that name, or a second primary index */
+#define DBIERR_UNKNOWNDB 10241 /* DbiOpenDatabase: a database name other than the standard one */
 
 /* ---- Enumerations ----------------------------------------------------------------------- */
 
@@ -116,26 +118,26 @@ typedef enum { keySEARCHEQ = 0, keySEARCHGT = 1, keySEARCHGEQ = 2 } DBISearchCon
 
 /* Logical field types (FLDDesc.iFldType) and what DbiGetField delivers for each. */
 #define fldUNKNOWN 0
-#define fldZSTRING 1    /* A: units + 1 bytes, zero-terminated, in the table's code page */
-#define fldDATE 2       /* D: DBIDATE, 4 bytes */
-#define fldBLOB 3       /* M B F O G: the field's in-record bytes (the .MB file is never read) */
-#define fldBOOL 4       /* L: 16-bit, 0 false, 1 true */
-#define fldINT16 5      /* S: int16_t */
-#define fldINT32 6      /* I: int32_t */
-#define fldFLOAT 7      /* N $: double */
-#define fldBCD 8        /* #: the field's 17 raw bytes */
-#define fldBYTES 9      /* Y: the field's raw bytes */
-#define fldTIME 10      /* T: int32_t milliseconds since midnight */
+#define fldZSTRING 1 /* A: units + 1 bytes, zero-terminated, in the table's code page */
+#define fldDATE 2 /* D: DBIDATE, 4 bytes */
+#define fldBLOB 3 /* M B F O G: the field's in-record bytes (the .MB file is never read) */
+#define fldBOOL 4 /* L: 16-bit, 0 false, 1 true */
+#define fldINT16 5 /* S: int16_t */
+#define fldINT32 6 /* I: int32_t */
+#define fldFLOAT 7 /* N $: double */
+#define fldBCD 8 /* #: the field's 17 raw bytes */
+#define fldBYTES 9 /* Y: the field's raw bytes */
+#define fldTIME 10 /* T: int32_t milliseconds since midnight */
 #define fldTIMESTAMP 11 /* @: double, milliseconds since 1 January of year 1 minus one day */
-#define fldAUTOINC 29   /* +: int32_t */
+#define fldAUTOINC 29 /* +: int32_t */
 
 /* Subtypes (FLDDesc.iSubType). */
 #define fldstNONE 0
-#define fldstMONEY 21   /* $ */
-#define fldstMEMO 22    /* M */
-#define fldstBINARY 23  /* B */
+#define fldstMONEY 21 /* $ */
+#define fldstMEMO 22 /* M */
+#define fldstBINARY 23 /* B */
 #define fldstFMTMEMO 24 /* F */
-#define fldstOLEOBJ 25  /* O */
+#define fldstOLEOBJ 25 /* O */
 #define fldstGRAPHIC 26 /* G */
 
 #pragma pack(push, 1)
@@ -145,33 +147,33 @@ typedef enum { keySEARCHEQ = 0, keySEARCHGT = 1, keySEARCHGEQ = 2 } DBISearchCon
 /* Cursor properties (DbiGetCursorProps). */
 typedef struct {
     char szName[DBIMAXPATHLEN + 1]; /* table file name as opened */
-    uint16_t iFields;               /* number of fields */
-    uint16_t iRecBufSize;           /* size of a record buffer (the table's record size) */
-    uint16_t iIndexes;              /* indexes usable on this table (primary + secondary) */
-    uint16_t iKeySize;              /* primary key fields (0 for an unkeyed table) */
-    uint32_t iRecords;              /* rows in the table */
-    uint16_t iCodePage;             /* the table's code page (437 when the table says 0) */
-    uint16_t iSeqNums;              /* index number of the current order (0 = primary) */
-    uint16_t iTblLevel;             /* file format version, e.g. 3, 4, 5, 7 */
+    uint16_t iFields; /* number of fields */
+    uint16_t iRecBufSize; /* size of a record buffer (the table's record size) */
+    uint16_t iIndexes; /* indexes usable on this table (primary + secondary) */
+    uint16_t iKeySize; /* primary key fields (0 for an unkeyed table) */
+    uint32_t iRecords; /* rows in the table */
+    uint16_t iCodePage; /* the table's code page (437 when the table says 0) */
+    uint16_t iSeqNums; /* index number of the current order (0 = primary) */
+    uint16_t iTblLevel; /* file format version, e.g. 3, 4, 5, 7 */
 } CURProps;
 
 /* Field descriptor (DbiGetFieldDescs: one per field, in table order). */
 typedef struct {
-    uint16_t iFldNum;                /* 1-based */
-    char szName[DBIMAXNAMELEN + 1];  /* field name from the table */
-    uint16_t iFldType;               /* fldZSTRING ... */
-    uint16_t iSubType;               /* fldstNONE ... */
-    int16_t iUnits1;                 /* text: characters; others: 0 */
+    uint16_t iFldNum; /* 1-based */
+    char szName[DBIMAXNAMELEN + 1]; /* field name from the table */
+    uint16_t iFldType; /* fldZSTRING ... */
+    uint16_t iSubType; /* fldstNONE ... */
+    int16_t iUnits1; /* text: characters; others: 0 */
     int16_t iUnits2;
-    uint16_t iOffset;                /* offset of the field in the record buffer */
-    uint16_t iLen;                   /* bytes DbiGetField delivers */
-    char cNativeType;                /* the Paradox type letter as listed in the table ('A', 'D' ...) */
+    uint16_t iOffset; /* offset of the field in the record buffer */
+    uint16_t iLen; /* bytes DbiGetField delivers */
+    char cNativeType; /* the Paradox type letter as listed in the table ('A', 'D' ...) */
 } FLDDesc;
 
 /* Index descriptor (DbiGetIndexForField, DbiAddIndex). */
 typedef struct {
-    char szName[DBIMAXPATHLEN + 1];  /* index name; empty for the primary index */
-    uint16_t iIndexId;               /* 0 = primary; 1.. secondary */
+    char szName[DBIMAXPATHLEN + 1]; /* index name; empty for the primary index */
+    uint16_t iIndexId; /* 0 = primary; 1.. secondary */
     char szTagName[DBIMAXNAMELEN + 1];
     char szFormat[DBIMAXNAMELEN + 1];
     DBIBool bPrimary;
@@ -197,7 +199,7 @@ typedef struct {
 
 /* Record properties (DbiGetNextRecord, optional). */
 typedef struct {
-    uint32_t iSeqNum;  /* 1-based position of the record in the current order */
+    uint32_t iSeqNum; /* 1-based position of the record in the current order */
     uint32_t iPhyRecNum; /* 1-based physical record number */
     DBIBool bDeleteFlag;
     DBIBool bBlobDirty;
@@ -250,28 +252,28 @@ typedef enum {
 } CANOp;
 
 typedef struct {
-    uint16_t iVer;          /* CANEXPRVERSION */
-    uint16_t iTotalSize;    /* bytes of the whole block */
-    uint16_t iNodes;        /* number of nodes */
-    uint16_t iNodeStart;    /* offset of the node area (10: right after this header) */
+    uint16_t iVer; /* CANEXPRVERSION */
+    uint16_t iTotalSize; /* bytes of the whole block */
+    uint16_t iNodes; /* number of nodes */
+    uint16_t iNodeStart; /* offset of the node area (10: right after this header) */
     uint16_t iLiteralStart; /* offset of the literal area */
 } CANExpr;
 
 typedef struct {
     uint32_t nodeClass; /* NODEClass */
-    uint32_t canOp;     /* CANOp */
+    uint32_t canOp; /* CANOp */
 } CANHdr;
 
 typedef struct {
     uint32_t nodeClass; /* nodeBINARY */
-    uint32_t canOp;     /* canEQ ... canLE */
+    uint32_t canOp; /* canEQ ... canLE */
     uint16_t iOperand1; /* node offset of the field node */
     uint16_t iOperand2; /* node offset of the constant node */
 } CANBinary;
 
 typedef struct {
     uint32_t nodeClass; /* nodeCOMPARE */
-    uint32_t canOp;     /* canEQ ... canLE */
+    uint32_t canOp; /* canEQ ... canLE */
     DBIBool bCaseInsensitive;
     uint16_t iPartialLen; /* 0: whole field */
     uint16_t iOperand1;
@@ -280,17 +282,17 @@ typedef struct {
 
 typedef struct {
     uint32_t nodeClass; /* nodeFIELD */
-    uint32_t canOp;     /* canFIELD */
+    uint32_t canOp; /* canFIELD */
     uint16_t iFieldNum; /* 1-based */
     uint16_t iNameOffset; /* literal offset of the field's zero-terminated name */
 } CANField;
 
 typedef struct {
     uint32_t nodeClass; /* nodeCONST */
-    uint32_t canOp;     /* canCONST */
-    uint16_t iType;     /* logical field type of the value */
-    uint16_t iSize;     /* bytes of the value */
-    uint16_t iOffset;   /* literal offset of the value */
+    uint32_t canOp; /* canCONST */
+    uint16_t iType; /* logical field type of the value */
+    uint16_t iSize; /* bytes of the value */
+    uint16_t iOffset; /* literal offset of the value */
 } CANConst;
 
 #pragma pack(pop)
@@ -313,8 +315,8 @@ DBIAPI DBIResult DbiExit(void);
    or "STANDARD", else DBIERR_UNSUPPORTED). Mode, share mode, password and options are accepted
    and ignored. Until DbiSetDirectory, tables are found in the process's current directory. */
 DBIAPI DBIResult DbiOpenDatabase(const char *pszDbName, const char *pszDbType, DBIOpenMode eOpenMode,
-                                 DBIShareMode eShareMode, const char *pszPassword, uint16_t iOptFlds,
-                                 const void *pOptFldDesc, const void *pOptParams, hDBIDb *phDb);
+    DBIShareMode eShareMode, const char *pszPassword, uint16_t iOptFlds, const void *pOptFldDesc,
+    const void *pOptParams, hDBIDb *phDb);
 
 /* Closes the database and every cursor opened on it; *phDb becomes null. */
 DBIAPI DBIResult DbiCloseDatabase(hDBIDb *phDb);
@@ -338,14 +340,15 @@ DBIAPI DBIResult DbiSetPrivateDir(const char *pszDir);
    by all its cursors; a file changed on disk is read again by the next DbiOpenTable, while
    cursors already open keep the version they were opened on. */
 DBIAPI DBIResult DbiOpenTable(hDBIDb hDb, const char *pszTableName, const char *pszDriverType,
-                              const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId,
-                              DBIOpenMode eOpenMode, DBIShareMode eShareMode, XLTMode exltMode,
-                              DBIBool bUniDirectional, const void *pOptParams, hDBICur *phCursor);
+    const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId, DBIOpenMode eOpenMode,
+    DBIShareMode eShareMode, XLTMode exltMode, DBIBool bUniDirectional, const void *pOptParams,
+    hDBICur *phCursor);
 
 /* A new cursor on the same table, in the source's order and at the source's position, with
    no filters. From then on it moves, switches order and filters independently of the source,
    and outlives it. The rows are shared, not copied: a clone costs the same for any table. */
-DBIAPI DBIResult DbiCloneCursor(hDBICur hSrcCur, DBIBool bReadOnly, DBIBool bUniDirectional, hDBICur *phNewCur);
+DBIAPI DBIResult DbiCloneCursor(
+    hDBICur hSrcCur, DBIBool bReadOnly, DBIBool bUniDirectional, hDBICur *phNewCur);
 
 /* Closes a cursor and drops its filters; *phCursor becomes null. Closing a cursor never closes
    its clones. */
@@ -374,21 +377,21 @@ DBIAPI DBIResult DbiGetIndexForField(hDBICur hCursor, uint16_t iFld, DBIBool bPr
    than DBIMAXKEYFLDS, a field twice, a blob field, a bad name, a primary index on other fields.
    DBIERR_UNSUPPORTED: expression or subset indexes. */
 DBIAPI DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
-                             IDXDesc *pIdxDesc, const char *pszKeyviolName);
+    IDXDesc *pIdxDesc, const char *pszKeyviolName);
 
 /* Brings an index up to date (by name, or by number when the name is empty) and marks it
    maintained; DBIERR_NOSUCHINDEX when there is none. The table's own primary index is always
    current. Table resolution as in DbiAddIndex. */
-DBIAPI DBIResult DbiRegenIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName, const char *pszDriverType,
-                               const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId);
+DBIAPI DBIResult DbiRegenIndex(hDBIDb hDb, hDBICur hCursor, const char *pszTableName,
+    const char *pszDriverType, const char *pszIndexName, const char *pszIndexTagName, uint16_t iIndexId);
 
 /* Switches the cursor to an index by name (regardless of case), or by number when the name is
    empty (0 = primary; for a table without a primary index, 0 = physical order);
    DBIERR_NOSUCHINDEX when there is none. The cursor is positioned before the first record
    unless bCurrRec keeps the current one (the next read gives the record after it in the new
    order). The handle does not change. */
-DBIAPI DBIResult DbiSwitchToIndex(hDBICur *phCursor, const char *pszIndexName, const char *pszTagName,
-                                  uint16_t iIndexId, DBIBool bCurrRec);
+DBIAPI DBIResult DbiSwitchToIndex(
+    hDBICur *phCursor, const char *pszIndexName, const char *pszTagName, uint16_t iIndexId, DBIBool bCurrRec);
 
 DBIAPI DBIResult DbiSetToBegin(hDBICur hCursor);
 
@@ -414,13 +417,14 @@ DBIAPI DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, c
    position stays as it was. keySEARCHGT / keySEARCHGEQ position before the first record above /
    not below the key. DBIERR_NOCURRINDEX in physical order. A binary search: O(log n). */
 DBIAPI DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,
-                             uint16_t iLen, const void *pBuff);
+    uint16_t iLen, const void *pBuff);
 
 /* Copies field iField of a record buffer into pDest (FLDDesc.iLen bytes) and says whether it is
    blank (all its bytes zero in the file). A blank field delivers zeros. Numbers arrive native
    (little-endian); text up to its first zero, the rest of the iLen bytes zero. pDest null only
    sets *pbBlank; pbBlank may be null. */
-DBIAPI DBIResult DbiGetField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank);
+DBIAPI DBIResult DbiGetField(
+    hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank);
 
 /* The language driver of the cursor's table (its code page). The handle names a code page, not
    the cursor: it stays usable after the cursor is closed and after DbiExit. */
@@ -429,8 +433,8 @@ DBIAPI DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj);
 /* Converts iLen bytes from the driver's code page to Windows-1252, one byte for one byte (so the
    length never changes); characters Windows-1252 lacks become '?' and set *pbDataLoss (may be
    null). pAnsiStr and pNativeStr may be the same buffer. */
-DBIAPI DBIResult DbiNativeToAnsi(pDBILdObj pLdObj, char *pAnsiStr, const char *pNativeStr, uint32_t iLen,
-                                 DBIBool *pbDataLoss);
+DBIAPI DBIResult DbiNativeToAnsi(
+    pDBILdObj pLdObj, char *pAnsiStr, const char *pNativeStr, uint32_t iLen, DBIBool *pbDataLoss);
 
 /* Engine dates <-> month, day, year; exact inverses over years 0 to 9999. */
 DBIAPI DBIResult DbiDateDecode(DBIDATE dateD, uint16_t *piMon, uint16_t *piDay, int16_t *piYear);
@@ -443,7 +447,7 @@ DBIAPI DBIResult DbiDateEncode(uint16_t iMon, uint16_t iDay, int16_t iYear, DBID
    (it passes only canNE). The block is copied: the caller may free it. Several active filters
    must all pass. */
 DBIAPI DBIResult DbiAddFilter(hDBICur hCursor, uint32_t iClientData, uint16_t iPriority, DBIBool bCanAbort,
-                              const CANExpr *pcanExpr, void *pfFilter, hDBIFilter *phFilter);
+    const CANExpr *pcanExpr, void *pfFilter, hDBIFilter *phFilter);
 DBIAPI DBIResult DbiActivateFilter(hDBICur hCursor, hDBIFilter hFilter);
 /* hFilter null: every filter of the cursor (DbiActivateFilter too). A filter handle of another
    cursor is DBIERR_INVALIDHNDL. */

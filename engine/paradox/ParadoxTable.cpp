@@ -27,7 +27,8 @@ namespace {
     // Reads the whole file, refusing one over the cap before reading it.
     Error readFile(const std::string &path, FileBytes &bytes)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // O_NONBLOCK: a FIFO under the table's name must be refused, not waited on.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             return Error::OpenFailed;
         struct stat info { };

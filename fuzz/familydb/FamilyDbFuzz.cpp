@@ -2,6 +2,7 @@
 // of the five tables, the rest replaces that table's file in an otherwise sound database, and
 // every reader kind then does what the program does with it.
 
+#include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         zztest::WriteFile(custom / kTables[data[0] % kTables.size()],
             std::string(reinterpret_cast<const char *>(data + 1), size - 1));
 
-    OpenFamilyDatabase(*setup.settings, setup.folder.Path().string());
+    OpenFamilyDatabase(DatabaseFolder(*setup.settings, setup.folder.Path().string()));
     {
         EventTableReader events;
         events.OrderByField(EventTableReader::kTitleField);

@@ -9,11 +9,11 @@
 // The linked names are one member a line: "F<family>", "P<first>\t<last>", or anything else
 // for a member found in neither table. Names are Windows-1252 bytes, as the tables hold them.
 #include "familydb/EventMembers.h"
+#include "reminder/EventRecord.h"
+#include "reminder/TableDate.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
-#include "zizoridev/EventRecord.h"
-#include "zizoridev/TableDate.h"
 #include "zizoridev/wording/DatePatterns.h"
 #include "zizoridev/wording/LinkedNames.h"
 #include "zizoridev/wording/LocaleDateParts.h"

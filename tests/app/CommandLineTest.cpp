@@ -11,7 +11,7 @@ TEST(CommandLine, NoArgumentsRunsTheWindow)
 
 TEST(CommandLine, ListingWithDateAndDetails)
 {
-    const CommandLine command = ParseCommandLine({"--list", "--details", "--date", "1999-03-10"});
+    const CommandLine command = ParseCommandLine({ "--list", "--details", "--date", "1999-03-10" });
     ASSERT_TRUE(command.error.empty());
     EXPECT_TRUE(command.listing);
     EXPECT_TRUE(command.options.details);
@@ -22,14 +22,14 @@ TEST(CommandLine, ListingWithDateAndDetails)
 TEST(CommandLine, BadArgumentsAreRefused)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--details"},                    // options only with --list
-        {"--list", "--date"},             // date missing
-        {"--list", "--date", "1999-02-29"}, // not a day of that year
-        {"--list", "--date", "1999-3-10"},
-        {"--list", "--date", "0000-01-01"},
-        {"--list", "--date", "1999-03-10x"},
-        {"--list", "--verbose"},
-        {"-list"},
+        { "--details" }, // options only with --list
+        { "--list", "--date" }, // date missing
+        { "--list", "--date", "1999-02-29" }, // not a day of that year
+        { "--list", "--date", "1999-3-10" },
+        { "--list", "--date", "0000-01-01" },
+        { "--list", "--date", "1999-03-10x" },
+        { "--list", "--verbose" },
+        { "-list" },
     };
     for (const auto &arguments : cases) {
         const CommandLine command = ParseCommandLine(arguments);

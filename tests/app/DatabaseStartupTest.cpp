@@ -12,7 +12,7 @@ class DatabaseStartup : public StagedProgramTest {
 protected:
     zztest::ProgramResult Start(const std::vector<std::string> &arguments = {}) { return Run(arguments); }
 
-    zztest::ProgramResult List() { return Start({"--list", "--date", "1999-03-10"}); }
+    zztest::ProgramResult List() { return Start({ "--list", "--date", "1999-03-10" }); }
 
     std::string Folder() const { return stage.Folder().string(); }
 };
@@ -39,7 +39,7 @@ TEST_F(DatabaseStartup, WithoutDbPathTheDatabaseIsUnderCustomAndTheSettingIsWrit
 TEST_F(DatabaseStartup, ATwoLevelDbPathIsJoinedToTheProgramFolder)
 {
     // Settings written on Windows use backslashes; the path means the same folders here.
-    for (const std::string dbPath : {"family/kinloom", "family\\kinloom"}) {
+    for (const std::string dbPath : { "family/kinloom", "family\\kinloom" }) {
         stage.WriteSettings("[Main]\r\nDBPath=" + dbPath + "\r\n");
         ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10", "family/kinloom"));
         const zztest::ProgramResult listing = List();
@@ -54,7 +54,7 @@ TEST_F(DatabaseStartup, ARefusedDirectoryIsOneLogLineAndNoReminders)
 {
     // A missing folder, and a file where the folder should be.
     zztest::WriteFile(stage / "notafolder", "x");
-    for (const std::string dbPath : {"missing", "notafolder"}) {
+    for (const std::string dbPath : { "missing", "notafolder" }) {
         stage.WriteSettings("[Main]\r\nDBPath=" + dbPath + "\r\n");
         const zztest::ProgramResult listing = List();
         EXPECT_EQ(listing.exitCode, 0) << listing.err;
@@ -70,10 +70,10 @@ TEST_F(DatabaseStartup, AMissingTableIsOneLogLineAndTheOthersStillServe)
         const char *logLine;
         const char *firstRow;
     } cases[] = {
-        {"_holiday.db", "Error opening File :  : Holday table\n", FirstRowOfTheSample},
-        {"_family.db", "Error opening File :  : Family Table\n", FirstRowOfTheSample},
+        { "_holiday.db", "Error opening File :  : Holday table\n", FirstRowOfTheSample },
+        { "_family.db", "Error opening File :  : Family Table\n", FirstRowOfTheSample },
         // Without the event table there is nothing to remind of.
-        {"_event.db", "Error opening File :  : Event Table\n", ""},
+        { "_event.db", "Error opening File :  : Event Table\n", "" },
     };
     for (const auto &c : cases) {
         stage.WriteSettings("[Main]\r\nDBPath=custom\r\n");

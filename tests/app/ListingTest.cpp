@@ -10,7 +10,7 @@ class Listing : public StagedProgramTest {
 protected:
     zztest::ProgramResult List(const std::vector<std::string> &arguments)
     {
-        std::vector<std::string> all = {"--list"};
+        std::vector<std::string> all = { "--list" };
         all.insert(all.end(), arguments.begin(), arguments.end());
         return Run(all);
     }
@@ -18,12 +18,22 @@ protected:
 
 } // namespace
 
-TEST_F(Listing, BadArgumentsGetTheUsageLine)
+TEST_F(Listing, BadArgumentsSayWhatWasWrongAboveTheUsageLine)
 {
-    for (const auto &arguments : std::vector<std::vector<std::string>> {{"--date", "1999-13-01"}, {"--bogus"}}) {
-        const zztest::ProgramResult result = List(arguments);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.err, "usage: zizoridev [--list [--date YYYY-MM-DD] [--details]]\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string problem;
+    } cases[] = {
+        { { "--date", "2026-13-01" }, "not a date: 2026-13-01" },
+        { { "--date", "2026-02-29" }, "not a date: 2026-02-29" },
+        { { "--date" }, "--date needs a date" },
+        { { "--bogus" }, "unknown argument: --bogus" },
+    };
+    for (const auto &c : cases) {
+        const zztest::ProgramResult result = List(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.problem;
+        EXPECT_EQ(result.err,
+            "zizoridev: " + c.problem + "\nusage: zizoridev [--list [--date YYYY-MM-DD] [--details]]\n");
         EXPECT_EQ(result.out, "");
     }
 }
@@ -34,7 +44,7 @@ TEST_F(Listing, ChangesNoSetting)
     const std::string settings = "[Main]\r\nDBPath=\r\nNoRem=1,1,1,1990;\r\n";
     stage.WriteSettings(settings);
     ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
-    const zztest::ProgramResult result = List({"--date", "1999-03-10"});
+    const zztest::ProgramResult result = List({ "--date", "1999-03-10" });
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(stage.ReadSettings(), settings);
 }
@@ -44,22 +54,24 @@ TEST_F(Listing, ChangesNoSetting)
 TEST_F(Listing, PrintsTheRowsOfTheDayInListOrder)
 {
     ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
-    const zztest::ProgramResult result = List({"--date", "1999-03-10"});
+    const zztest::ProgramResult result = List({ "--date", "1999-03-10" });
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out,
-              "Anna Berg - 34th Birthday\n"
-              "Book club at the library\n"
-              "(3/13) Erik \xC3\x96" "berg - 8th Birthday\n"
-              "(3/15) Jonas & Maria Lind - 25th Anniversary\n"
-              "Name day (Ingrid \xC3\x96" "berg)\n"
-              "Piano lesson (Lukas Lind, Sofie Lind, Lind Family)\n");
+        "Anna Berg - 34th Birthday\n"
+        "Book club at the library\n"
+        "(3/13) Erik \xC3\x96"
+        "berg - 8th Birthday\n"
+        "(3/15) Jonas & Maria Lind - 25th Anniversary\n"
+        "Name day (Ingrid \xC3\x96"
+        "berg)\n"
+        "Piano lesson (Lukas Lind, Sofie Lind, Lind Family)\n");
     EXPECT_EQ(result.err, "");
 }
 
 TEST_F(Listing, DetailsFollowEachRow)
 {
     ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
-    const zztest::ProgramResult result = List({"--date", "1999-03-10", "--details"});
+    const zztest::ProgramResult result = List({ "--date", "1999-03-10", "--details" });
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string first = "Anna Berg - 34th Birthday\n"
                               "Don't forget: Anna Berg\n\n"
@@ -75,7 +87,7 @@ TEST_F(Listing, DetailsFollowEachRow)
 TEST_F(Listing, ADayWithNothingDuePrintsNothing)
 {
     ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
-    const zztest::ProgramResult result = List({"--date", "1999-07-02"});
+    const zztest::ProgramResult result = List({ "--date", "1999-07-02" });
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
 }

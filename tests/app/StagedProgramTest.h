@@ -22,8 +22,8 @@ protected:
     zztest::ProgramResult Run(const std::vector<std::string> &arguments)
     {
         zztest::RunOptions options;
-        options.setEnv = {{"QT_QPA_PLATFORM", "offscreen"}, {"LC_ALL", "en_US.UTF-8"}};
-        options.unsetEnv = {"VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY"};
+        options.setEnv = { { "QT_QPA_PLATFORM", "offscreen" }, { "LC_ALL", "en_US.UTF-8" } };
+        options.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY" };
         return stage.Run("zizoridev", arguments, options);
     }
 

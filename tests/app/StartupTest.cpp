@@ -58,8 +58,9 @@ void AnswerMessageBoxes(ShownMessage &shown, QObject &context)
 std::string DateText(std::chrono::sys_days day)
 {
     const std::chrono::year_month_day ymd(day);
-    return std::to_string(static_cast<unsigned>(ymd.day())) + "," + std::to_string(static_cast<unsigned>(ymd.month()))
-        + "," + std::to_string(static_cast<int>(ymd.year()));
+    return std::to_string(static_cast<unsigned>(ymd.day())) + ","
+        + std::to_string(static_cast<unsigned>(ymd.month())) + ","
+        + std::to_string(static_cast<int>(ymd.year()));
 }
 
 std::chrono::sys_days LocalToday()
@@ -76,11 +77,15 @@ TEST(Startup, WithoutEngineShowsTheMessageAndLeavesTheSettingsAlone)
         const char *name;
         const char *registry; // nullptr: no store at all
     } cases[] = {
-        {"no registry store", nullptr},
-        {"no engine key", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n\"DLLPATH\"=\"/usr\"\r\n"},
-        {"spaces only", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n\"DLLPATH\"=\"   \"\r\n"},
-        {"no folder holds it", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n"
-                               "\"DLLPATH\"=\"/nonexistent;/tmp\"\r\n"},
+        { "no registry store", nullptr },
+        { "no engine key",
+            "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n\"DLLPATH\"=\"/usr\"\r\n" },
+        { "spaces only",
+            "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n\"DLLPATH\"=\"   "
+            "\"\r\n" },
+        { "no folder holds it",
+            "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n"
+            "\"DLLPATH\"=\"/nonexistent;/tmp\"\r\n" },
     };
     WithoutRegistryVariable noVariable;
     for (const auto &c : cases) {
@@ -109,7 +114,7 @@ TEST(Startup, FormsItsPathsBesideTheExecutable)
     WithoutRegistryVariable noVariable;
     zztest::TempFolder folder;
     CZizoridevApp app(folder.Path().string() + "/");
-    app.SetMessageSink([](const std::string &, const std::string &) { });
+    app.SetMessageSink([](const std::string &, const std::string &) {});
     app.InitInstance();
     EXPECT_EQ(app.SettingsPath(), folder.Path().string() + "/vkl.INI");
     EXPECT_EQ(app.HelpPath(), folder.Path().string() + "/vkl.hlp");
@@ -128,19 +133,20 @@ TEST(Startup, LoadsTheEngineAndAgesTheStoredDismissals)
 
     const auto today = LocalToday();
     const std::string yesterday = "9," + DateText(today - std::chrono::days(1)) + ";";
-    const std::string kept = "7," + DateText(today) + ";" + "4000000000," + DateText(today + std::chrono::days(400)) + ";";
-    stage.WriteSettings("; shared with the family-tree program\r\n[Main]\r\nShowBday=1\r\nNoRem=" + yesterday + kept
-                        + "\r\nSize = 1,2,3,4\r\n\r\n[Printing]\r\nMargins=10\r\n");
+    const std::string kept
+        = "7," + DateText(today) + ";" + "4000000000," + DateText(today + std::chrono::days(400)) + ";";
+    stage.WriteSettings("; shared with the family-tree program\r\n[Main]\r\nShowBday=1\r\nNoRem=" + yesterday
+        + kept + "\r\nSize = 1,2,3,4\r\n\r\n[Printing]\r\nMargins=10\r\n");
 
     zztest::RunOptions options;
-    options.setEnv = {{"QT_QPA_PLATFORM", "offscreen"}};
-    options.unsetEnv = {"VALMOR_REGISTRY"};
+    options.setEnv = { { "QT_QPA_PLATFORM", "offscreen" } };
+    options.unsetEnv = { "VALMOR_REGISTRY" };
     const zztest::ProgramResult result = stage.Run("zizoridev", {}, options);
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     EXPECT_EQ(stage.ReadSettings(),
-              "; shared with the family-tree program\r\n[Main]\r\nShowBday=1\r\nNoRem=" + kept
-                  + "\r\nSize = 1,2,3,4\r\nDBPath=custom\r\n\r\n[Printing]\r\nMargins=10\r\n");
+        "; shared with the family-tree program\r\n[Main]\r\nShowBday=1\r\nNoRem=" + kept
+            + "\r\nSize = 1,2,3,4\r\nDBPath=custom\r\n\r\n[Printing]\r\nMargins=10\r\n");
     // No database yet: the connection reports it in the log and the program carries on.
     EXPECT_TRUE(std::filesystem::exists(stage / "vkllog.txt"));
 }

@@ -256,12 +256,14 @@ TEST(EngineFilters, MalformedBlocksAreRefused)
 TEST(EngineFilters, IntegerEqualityFollowsTheCurrentOrder)
 {
     TempDir folder;
-    const std::vector<pxwriter::FieldSpec> fields = { { "Id", 'I', 4 }, { "Name", 'A', 12 }, { "Link", 'I', 4 } };
+    const std::vector<pxwriter::FieldSpec> fields
+        = { { "Id", 'I', 4 }, { "Name", 'A', 12 }, { "Link", 'I', 4 } };
     std::vector<pxwriter::Row> rows;
     for (int i = 1; i <= 300; ++i) {
-        const pxwriter::Value link = i % 50 == 0 ? pxwriter::Value { Blank {} } : pxwriter::Value { int64_t { i % 7 } };
-        rows.push_back({ int64_t { i }, Bytes { std::string(1, static_cast<char>('z' - i % 26)) + std::to_string(i) },
-            link });
+        const pxwriter::Value link
+            = i % 50 == 0 ? pxwriter::Value { Blank {} } : pxwriter::Value { int64_t { i % 7 } };
+        rows.push_back({ int64_t { i },
+            Bytes { std::string(1, static_cast<char>('z' - i % 26)) + std::to_string(i) }, link });
     }
     WriteTable(folder / "links.db", fields, rows, Keyed(1));
     Session s(folder.Path());

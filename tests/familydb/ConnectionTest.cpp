@@ -1,5 +1,6 @@
 #include "FamilyDbFixture.h"
 
+#include "app/settings/DatabaseFolder.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
@@ -54,7 +55,7 @@ namespace {
         std::filesystem::create_directories(Program() / "bin");
         ASSERT_TRUE(Settings().PutMainSetting(SettingKey::DBPath, "..\\kinloom"));
 
-        ASSERT_TRUE(OpenFamilyDatabase(Settings(), (Program() / "bin").string()));
+        ASSERT_TRUE(OpenFamilyDatabase(DatabaseFolder(Settings(), (Program() / "bin").string())));
         EXPECT_EQ(DatabaseDirectory(), (Program() / "bin").string() + "/../kinloom");
         EXPECT_EQ(OpenTableCount(), 5);
     }

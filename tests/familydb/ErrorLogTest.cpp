@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 
 TEST(ErrorLog, ReportsAreMessageAndDetailOnOneLine)
@@ -48,6 +51,40 @@ TEST(ErrorLog, ProcessLogIsCreatedEmptyInTheCurrentDirectory)
     ReportError(sid::ErrorRetrievingFieldDescs);
     ProcessErrorLog().Close();
     EXPECT_EQ(zztest::ReadFile(folder / "vkllog.txt"), "Error retrieving Field Desciptions\n");
+}
+
+// A log name that is a link or a special file must never cost the user the file behind it: it is
+// left exactly as it is, and the run keeps no log.
+TEST(ErrorLog, ALinkOrASpecialFileUnderTheLogsNameIsLeftAlone)
+{
+    zztest::TempFolder folder;
+    const auto precious = folder / "family-notes.txt";
+    const auto log = folder / "vkllog.txt";
+    const struct {
+        const char *name;
+        void (*make)(const std::filesystem::path &log, const std::filesystem::path &precious);
+    } cases[] = {
+        { "symbolic link", [](auto &l, auto &p) { std::filesystem::create_symlink(p, l); } },
+        { "hard link", [](auto &l, auto &p) { std::filesystem::create_hard_link(p, l); } },
+        { "dangling link",
+            [](auto &l, auto &p) { std::filesystem::create_symlink(p.parent_path() / "gone.txt", l); } },
+        { "FIFO", [](auto &l, auto &) { ASSERT_EQ(mkfifo(l.c_str(), 0600), 0); } },
+        { "folder", [](auto &l, auto &) { std::filesystem::create_directory(l); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        zztest::WriteFile(precious, "born 1901\n");
+        c.make(log, precious);
+        const auto type = std::filesystem::symlink_status(log).type();
+
+        EXPECT_FALSE(ProcessErrorLog().Open(log.string()));
+        ReportError(sid::ErrorClosingFile);
+        ProcessErrorLog().Close();
+        EXPECT_EQ(zztest::ReadFile(precious), "born 1901\n");
+        EXPECT_EQ(std::filesystem::symlink_status(log).type(), type);
+        EXPECT_FALSE(std::filesystem::exists(folder / "gone.txt"));
+        std::filesystem::remove(log);
+    }
 }
 
 } // namespace

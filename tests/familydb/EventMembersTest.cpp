@@ -1,10 +1,14 @@
 #include "FamilyDbFixture.h"
 
+#include "familydb/ErrorLog.h"
 #include "familydb/EventMembers.h"
 #include "familydb/FamilyDatabase.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace fdbtest {
 namespace {
@@ -77,6 +81,56 @@ namespace {
         EXPECT_TRUE(MembersOfEvent(1).empty());
         CloseFamilyDatabase();
         EXPECT_TRUE(MembersOfEvent(1).empty());
+    }
+
+    // The engine reads a key value as wide as the key field is: a table whose identifier is not
+    // a 32-bit integer must be refused before any key is handed over, not searched with four
+    // bytes of it (the sanitizer build sees the read past them).
+    TEST_F(EventMembers, ATableWhoseIdentifierIsOfAnotherTypeIsRefusedWithOneLine)
+    {
+        struct Swap {
+            pxwriter::FieldSpec field;
+            pxwriter::Value key;
+        };
+        const Swap swaps[] = {
+            { { "Id", 'N', 8 }, 2.0 },
+            { { "Id", '#', 2 }, pxwriter::Bytes { "2" } },
+            { { "Id", 'A', 60 }, pxwriter::Bytes { "2" } },
+            { { "Id", '@', 8 }, 2.0 },
+            { { "Id", 'S', 2 }, int64_t { 2 } },
+        };
+        struct Table {
+            const char *file;
+            const std::vector<pxwriter::FieldSpec> &fields;
+            const char *line;
+        };
+        const Table tables[] = {
+            { "_ind.db", kinloomdb::IndividualFields(),
+                "Error retrieving Field Desciptions : Individual.db" },
+            { "_family.db", kinloomdb::FamilyFields(), "Error retrieving Field Desciptions : Family Table" },
+            { "_nmevt.db", kinloomdb::NameEventFields(),
+                "Error retrieving Field Desciptions : Name Event table" },
+        };
+        for (const Table &table : tables) {
+            for (const Swap &swap : swaps) {
+                SCOPED_TRACE(std::string(table.file) + " with identifier type " + swap.field.type);
+                WriteDatabase(SmallDatabase());
+                std::vector<pxwriter::FieldSpec> fields = table.fields;
+                fields[0] = swap.field;
+                pxwriter::Row row(fields.size(), pxwriter::Blank {});
+                row[0] = swap.key;
+                WriteTable(Db() / table.file, fields, { row });
+                ASSERT_TRUE(ProcessErrorLog().Open((Program() / "vkllog.txt").string()));
+                ASSERT_TRUE(Open());
+
+                const std::vector<EventMember> members = MembersOfEvent(1);
+                EXPECT_TRUE(std::none_of(members.begin(), members.end(), [&](const EventMember &m) {
+                    return m.isFamily == (std::string(table.file) == "_family.db") && m.found;
+                }));
+                EXPECT_EQ(LogLines(), std::vector<std::string> { table.line });
+                CloseFamilyDatabase();
+            }
+        }
     }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "FamilyDbFixture.h"
 
+#include "app/settings/DatabaseFolder.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
@@ -47,7 +48,10 @@ void FamilyDbTest::WriteTable(const std::filesystem::path &path,
     ASSERT_TRUE(pxwriter::PxTableWriter::WriteTable(path.string(), fields, rows, options, &error)) << error;
 }
 
-bool FamilyDbTest::Open() { return OpenFamilyDatabase(*m_settings, Program().string() + "/"); }
+bool FamilyDbTest::Open()
+{
+    return OpenFamilyDatabase(DatabaseFolder(*m_settings, Program().string() + "/"));
+}
 
 std::vector<std::string> FamilyDbTest::LogLines() const
 {

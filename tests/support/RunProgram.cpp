@@ -3,11 +3,13 @@
 #include "TempFolder.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char **environ;
@@ -76,12 +78,23 @@ ProgramResult RunProgram(const std::filesystem::path &program, const std::vector
     if (spawned != 0)
         throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(spawned));
 
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            throw std::runtime_error("lost the child " + argv[0]);
-    }
     ProgramResult result;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, options.timeout.count() > 0 ? WNOHANG : 0);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            throw std::runtime_error("lost the child " + argv[0]);
+        if (done == 0) {
+            if (std::chrono::steady_clock::now() >= deadline && !result.timedOut) {
+                kill(pid, SIGKILL);
+                result.timedOut = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

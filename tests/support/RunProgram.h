@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@ namespace zztest {
 
 struct ProgramResult {
     int exitCode = -1; // the exit status; 128 + signal for a program that was killed
+    bool timedOut = false; // killed because it outlived RunOptions::timeout
     std::string out; // standard output
     std::string err; // standard error
 };
@@ -18,6 +20,9 @@ struct RunOptions {
     std::map<std::string, std::string> setEnv; // added to (or replacing in) the test's environment
     std::vector<std::string> unsetEnv; // removed from it
     std::string input; // standard input
+    // Above zero: a program still running after this long is killed (SIGKILL), so that a test
+    // of something that must not hang fails instead of hanging.
+    std::chrono::milliseconds timeout { 0 };
 };
 
 // Runs a program to its end, without a shell, and captures its exit code and output.

@@ -1,6 +1,6 @@
 #include "ui/DetailsLabel.h"
 #include "QtPrinters.h"
-#include "ui/Pictures.h"
+#include "ui/KeyColourDrawing.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -28,7 +28,7 @@ TEST(DetailsLabel, ShowsItsTemplateTextUntilTheFirstDetails)
     EXPECT_EQ(label.TextBox()->geometry(), QRect(18, 0, 282, 120));
     EXPECT_EQ(label.Picture()->geometry(), QRect(2, 2, 12, 12));
     EXPECT_EQ(label.Picture()->pixmap().toImage(),
-        pictures::Load(138).convertToFormat(label.Picture()->pixmap().toImage().format()));
+        LoadPicture(138).convertToFormat(label.Picture()->pixmap().toImage().format()));
 }
 
 TEST(DetailsLabel, LaterDetailsReplaceTextAndPictureInTheSameChildren)
@@ -45,8 +45,8 @@ TEST(DetailsLabel, LaterDetailsReplaceTextAndPictureInTheSameChildren)
     EXPECT_EQ(label.Picture(), picture);
     EXPECT_EQ(label.findChildren<QPlainTextEdit *>().size(), 1);
     EXPECT_EQ(textBox->toPlainText(), "second");
-    EXPECT_EQ(picture->pixmap().toImage(),
-        pictures::Load(162).convertToFormat(picture->pixmap().toImage().format()));
+    EXPECT_EQ(
+        picture->pixmap().toImage(), LoadPicture(162).convertToFormat(picture->pixmap().toImage().format()));
     label.SetDetails("third", 0);
     EXPECT_TRUE(picture->pixmap().isNull()) << "no picture for item value 0";
 

@@ -1,9 +1,9 @@
 #include "ReminderWindowFixture.h"
 
+#include "ui/KeyColourDrawing.h"
 #include "ui/Pictures.h"
 #include "ui/ReminderRowDelegate.h"
 #include "ui/ReminderRowPainter.h"
-#include "ui/TransparentDrawing.h"
 
 #include <QPainter>
 #include <QStandardItemModel>
@@ -46,7 +46,7 @@ TEST(ReminderRow, PicturesShowTheRowsBackgroundThroughTheirWhitePixels)
 {
     const QPalette palette = TestPalette();
     for (const int number : { 137, 138, 160, 161, 162 }) {
-        const QImage picture = pictures::Load(number);
+        const QImage picture = LoadPicture(number);
         ASSERT_EQ(picture.size(), QSize(12, 12)) << number;
         for (const bool selected : { false, true }) {
             const QImage row = PaintRow("Anna", number, selected, palette);
@@ -104,7 +104,7 @@ TEST(ReminderRow, ARowIndexOutsideTheRowsDrawsNothing)
     EXPECT_EQ(delegate.sizeHint(option, standIn.index(0, 0)).height(), ReminderRowHeight);
 }
 
-TEST(TransparentDrawing, KeyColouredPixelsLeaveTheDestination)
+TEST(KeyColourDrawing, OnlyPixelsOfExactlyTheKeyColourLeaveTheDestination)
 {
     const struct {
         const char *name;
@@ -118,7 +118,7 @@ TEST(TransparentDrawing, KeyColouredPixelsLeaveTheDestination)
         QImage target(5, 3, QImage::Format_RGB32);
         target.fill(qRgb(0, 0, 255));
         QPainter painter(&target);
-        DrawTransparent(painter, QPoint(1, 1), picture, c.key);
+        DrawWithKeyColour(painter, QRectF(1, 1, 3, 1), picture, picture.rect(), c.key.rgb());
         painter.end();
         EXPECT_EQ(target.pixel(1, 1), qRgb(0, 0, 255)) << c.name;
         EXPECT_EQ(target.pixel(2, 1), qRgb(200, 0, 0)) << c.name;
@@ -132,8 +132,8 @@ TEST(ProgramIcon, ComesInEverySizeItIsDrawnIn)
     const QIcon icon = pictures::ProgramIconSet();
     for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
         EXPECT_EQ(icon.pixmap(QSize(size, size)).size(), QSize(size, size)) << size;
-    EXPECT_TRUE(pictures::Load(0).isNull());
-    EXPECT_TRUE(pictures::Load(139).isNull());
+    EXPECT_TRUE(LoadPicture(0).isNull());
+    EXPECT_TRUE(LoadPicture(139).isNull());
 }
 
 class ReminderWindowPaint : public ReminderWindowFixture { };

@@ -2,11 +2,11 @@
 
 #include "QtPrinters.h"
 #include "app/settings/SettingsFile.h"
+#include "reminder/EventRecord.h"
+#include "reminder/SuppressionList.h"
 #include "res/NameTables.h"
 #include "tests/support/TempFolder.h"
 #include "ui/CZizoridevDlg.h"
-#include "zizoridev/EventRecord.h"
-#include "zizoridev/SuppressionList.h"
 #include "zizoridev/list/ReminderRowModel.h"
 
 #include <QApplication>

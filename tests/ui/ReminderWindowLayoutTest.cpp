@@ -1,5 +1,6 @@
 #include "ReminderWindowFixture.h"
 
+#include "ui/ButtonFrame.h"
 #include "ui/DetailsLabel.h"
 #include "ui/DialogUnits.h"
 #include "ui/ReminderDialogTemplate.h"
@@ -106,7 +107,7 @@ TEST_F(ReminderWindowResize, TheControlsFollowTheWindowsEdges)
         ASSERT_TRUE(WaitFor([&] { return window->size() == size; }));
         QApplication::processEvents();
         const int W = size.width(), H = size.height();
-        const QRect buttons = window->ButtonFrame()->geometry();
+        const QRect buttons = window->ButtonColumn()->geometry();
         const QRect list = window->ListBox()->geometry();
         const QRect details = window->Details()->geometry();
         const QRect box = window->DontRemindBox()->geometry();

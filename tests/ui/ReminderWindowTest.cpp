@@ -1,6 +1,8 @@
 #include "ReminderWindowFixture.h"
 
+#include "ui/ButtonFrame.h"
 #include "ui/DetailsLabel.h"
+#include "ui/PictureButtonStrip.h"
 #include "ui/ReminderListBox.h"
 
 #include <QAccessible>
@@ -216,15 +218,15 @@ TEST_F(ReminderWindow, EnterDoesNothing)
 TEST_F(ReminderWindow, KeyboardAndScreenReadersReachEveryControl)
 {
     Window window = ShowWindow(NoticeBirthdayNotice());
-    // Tab follows the template: the list, the check box, then the details text.
+    // Tab goes from the list to the check box and the details text, then to the buttons.
     std::vector<QWidget *> order { QApplication::focusWidget() };
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         Key(*window, Qt::Key_Tab);
         order.push_back(QApplication::focusWidget());
     }
     EXPECT_EQ(order,
-        (std::vector<QWidget *> {
-            window->ListBox(), window->DontRemindBox(), window->Details()->TextBox() }));
+        (std::vector<QWidget *> { window->ListBox(), window->DontRemindBox(), window->Details()->TextBox(),
+            window->ButtonColumn()->Strip() }));
 
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(window->ListBox());
     ASSERT_NE(list, nullptr);
@@ -266,11 +268,11 @@ TEST_F(ReminderWindow, LaunchChoosesTheButtonSetAndTheColumnTakesThePlaceholders
         Window window = MakeWindow(NoticeBirthdayNotice());
         const QRect placeholder = window->findChild<QWidget *>("5000")->geometry();
         window->OnInitDialog();
-        EXPECT_EQ(window->Buttons().bitmap, c.bitmap) << c.launch;
-        ASSERT_EQ(window->Buttons().records.size(), 4u);
-        EXPECT_EQ(window->Buttons().records[2].command, c.thirdCommand) << c.launch;
+        EXPECT_EQ(window->Buttons().picture, c.bitmap) << c.launch;
+        ASSERT_EQ(window->Buttons().table.size(), 4u);
+        EXPECT_EQ(window->Buttons().table[2].idCommand, c.thirdCommand) << c.launch;
         EXPECT_FALSE(window->findChild<QWidget *>("5000")->isVisibleTo(window.get()));
-        EXPECT_EQ(window->ButtonFrame()->geometry(), QRect(placeholder.topLeft(), QSize(166, 112)))
+        EXPECT_EQ(window->ButtonColumn()->geometry(), QRect(placeholder.topLeft(), QSize(166, 112)))
             << c.launch;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zizoridev/RowCollections.h"
+#include "reminder/RowCollections.h"
 
 #include <string>
 #include <vector>

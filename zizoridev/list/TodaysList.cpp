@@ -36,8 +36,8 @@ bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions
                 record, true, occurrence);
         } else if (entry.kind == OccurrenceToday) {
             // A row that falls today is always shown, dismissed or not.
-            AddReminderRow(rows, ReminderTitle(record, record.EventType, today, sources), record.EventType,
-                record, false, today);
+            const int16_t code = OwnTypeCode(record);
+            AddReminderRow(rows, ReminderTitle(record, code, today, sources), code, record, false, today);
         }
     }
     rows.Select(0);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReminderRowModel.h"
-#include "zizoridev/SuppressionList.h"
+#include "reminder/SuppressionList.h"
 #include "zizoridev/wording/WordingSources.h"
 
 #include <cstdint>

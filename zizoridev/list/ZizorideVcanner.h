@@ -1,9 +1,9 @@
 #pragma once
 
-#include "zizoridev/DateRules.h"
-#include "zizoridev/EventRecord.h"
-#include "zizoridev/OccurrenceEntry.h"
-#include "zizoridev/ScanWindow.h"
+#include "reminder/DateRules.h"
+#include "reminder/EventRecord.h"
+#include "reminder/OccurrenceEntry.h"
+#include "reminder/ScanWindow.h"
 
 #include <cstddef>
 #include <memory>

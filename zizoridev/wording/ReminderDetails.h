@@ -1,8 +1,8 @@
 #pragma once
 
 #include "WordingSources.h"
-#include "zizoridev/EventRecord.h"
-#include "zizoridev/TableDate.h"
+#include "reminder/EventRecord.h"
+#include "reminder/TableDate.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zizoridev/EventRecord.h"
+#include "reminder/EventRecord.h"
 
 #include <string>
 

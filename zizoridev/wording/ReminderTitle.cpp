@@ -35,11 +35,8 @@ std::string ReminderTitle(
     case EventNoticeRow: {
         const DateParts md
             = LocaleDateParts(date.Day(), date.Month(), 0, DateStyle::MonthDayNumbers, sources.patterns);
-        // A stored 162 goes to the linked-names branch below instead of back here.
-        const int own
-            = record.EventType == EventNoticeRow ? int { EventWithPeople } : int { record.EventType };
-        return FormatText(
-            "(%s/%s) %s", { md.parts[0], md.parts[1], ReminderTitle(record, own, date, sources) });
+        return FormatText("(%s/%s) %s",
+            { md.parts[0], md.parts[1], ReminderTitle(record, OwnTypeCode(record), date, sources) });
     }
     default: {
         const std::string names = sources.linkedNames ? sources.linkedNames(record.EventId) : std::string();

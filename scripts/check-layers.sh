@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header from a folder above its own.
+#
+# The folders are listed from the lowest layer to the highest. A file belongs to the longest
+# listed folder that its path starts with (utl/about before utl), and it may include headers of
+# its own folder and of every folder listed before it, never of one listed after it. Folders that
+# do not exist (yet) are fine. tests, tools, bench and fuzz sit above everything and may include
+# anything. A folder with C++ files that is in neither list is an error: add it where it belongs.
+#   scripts/check-layers.sh [REPOSITORY]
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+layers=(
+    res               # string table, name tables, pictures
+    reminder          # dates and calendar, event record, date rules, suppressions, row collections
+    app/settings      # settings file, stored forms, registry store, engine library search
+    engine            # the Paradox engine library and its public header (engine/include)
+    familydb          # engine binding, connection, error log, table readers
+    zizoridev/wording # every text the reminders show
+    zizoridev/list    # the scan and today's list over a widget-free row model
+    help              # the help file and its topics, free of any window code
+    utl               # box file and configuration lookup, free of any window code
+    utl/dialog        # the utility dialogs (window code)
+    utl/about
+    utl/sysinfo
+    ui                # the main window, its controls, the help window
+    app               # start-up and shutdown, the terminal listing
+)
+free=(tests tools bench fuzz)
+
+# Where an include names a file: beside the including file, then from the repository root, then
+# from the engine's public header folder (the one include path besides the root).
+resolve() {
+    local from_dir=$1 name=$2 candidate
+    for candidate in "$from_dir/$name" "$name" "engine/include/$name"; do
+        if [[ -f $candidate ]]; then
+            realpath -m --relative-to=. "$candidate"
+            return
+        fi
+    done
+}
+
+# The rank of a path's layer (its index in layers), "free", or "" when no folder lists it.
+rank_of() {
+    local path=$1 best="" best_len=0 i folder
+    for folder in "${free[@]}"; do
+        [[ $path == "$folder"/* ]] && { echo free; return; }
+    done
+    for i in "${!layers[@]}"; do
+        folder=${layers[$i]}
+        if [[ $path == "$folder"/* && ${#folder} -gt $best_len ]]; then
+            best=$i
+            best_len=${#folder}
+        fi
+    done
+    echo "$best"
+}
+
+failures=0
+while IFS= read -r file; do
+    [[ -f $file ]] || continue
+    rank=$(rank_of "$file")
+    [[ $rank == free ]] && continue
+    if [[ -z $rank ]]; then
+        echo "$file: its folder is not in the layer list of scripts/check-layers.sh"
+        failures=$((failures + 1))
+        continue
+    fi
+    while IFS= read -r name; do
+        target=$(resolve "$(dirname "$file")" "$name")
+        [[ -n $target ]] || continue # a system or generated header
+        target_rank=$(rank_of "$target")
+        if [[ $target_rank == free || -z $target_rank || $target_rank -gt $rank ]]; then
+            echo "$file includes $target: ${layers[$rank]} may only include the folders listed before it"
+            failures=$((failures + 1))
+        fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.c' '*.inc')
+
+if [[ $failures -ne 0 ]]; then
+    echo "$failures include(s) break the layering"
+    exit 1
+fi
+echo "layering: every include points to the same folder or one below it"

@@ -1,0 +1,156 @@
+#include "TestFolder.h"
+
+#include "app/settings/EngineLibraryPath.h"
+#include "app/settings/RegistryStore.h"
+#include "app/settings/SharedLibraryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <elf.h>
+#include <link.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr const char *Library = "libidapi32.so";
+
+// The smallest file that passes for a shared library of this machine: an ELF header and one
+// loadable segment that spans the whole file. `damage` may change the two headers first.
+std::string LibraryImage(const std::function<void(ElfW(Ehdr) &, ElfW(Phdr) &)> &damage = {})
+{
+    ElfW(Ehdr) header {};
+    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+    header.e_ident[EI_CLASS] = sizeof(void *) == 8 ? ELFCLASS64 : ELFCLASS32;
+    header.e_ident[EI_DATA] = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+    header.e_ident[EI_VERSION] = EV_CURRENT;
+    header.e_type = ET_DYN;
+    header.e_version = EV_CURRENT;
+    header.e_ehsize = sizeof header;
+    header.e_phoff = sizeof header;
+    header.e_phentsize = sizeof(ElfW(Phdr));
+    header.e_phnum = 1;
+    const std::size_t size = sizeof header + sizeof(ElfW(Phdr)) + 256;
+    ElfW(Phdr) segment {};
+    segment.p_type = PT_LOAD;
+    segment.p_filesz = size;
+    segment.p_memsz = size;
+    if (damage)
+        damage(header, segment);
+    std::string bytes(size, '\0');
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, &segment, sizeof segment);
+    return bytes;
+}
+
+class SettingsEnginePath : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *name : { "one", "two", "three", "with space ", "dironly" })
+            std::filesystem::create_directory(folder.Path() / name);
+        TestFolder::Write(Dir("two") + "/" + Library, LibraryImage());
+        TestFolder::Write(Dir("three") + "/" + Library, LibraryImage());
+        TestFolder::Write(Dir("with space ") + "/" + Library, LibraryImage());
+        // A folder of the library's name is not the library.
+        std::filesystem::create_directory(folder.Path() / "dironly" / Library);
+    }
+
+    std::string Dir(const char *name) const { return folder.File(name); }
+    std::optional<std::string> Found(const char *name) const { return Dir(name) + "/" + Library; }
+
+    TestFolder folder;
+};
+
+TEST_F(SettingsEnginePath, FirstFolderHoldingTheFileWins)
+{
+    EXPECT_EQ(FindEngineLibrary(Dir("one") + ";" + Dir("two"), Library), Found("two"));
+    EXPECT_EQ(FindEngineLibrary(Dir("three") + ";" + Dir("two"), Library), Found("three"));
+    EXPECT_EQ(FindEngineLibrary(Dir("two"), Library), Found("two"));
+    EXPECT_EQ(FindEngineLibrary("  \t" + Dir("one") + ";" + Dir("three") + " \r\n", Library), Found("three"));
+    EXPECT_EQ(FindEngineLibrary(Dir("dironly") + ";" + Dir("two"), Library), Found("two"));
+    EXPECT_EQ(FindEngineLibrary(Dir("two") + "/", Library), Dir("two") + "//" + Library);
+}
+
+TEST_F(SettingsEnginePath, NothingFound)
+{
+    for (const std::string &list : { std::string(""), std::string("   \t "), Dir("one"), Dir("one") + ";",
+             Dir("dironly"), Dir("one") + ";" + folder.File("missing") }) {
+        EXPECT_EQ(FindEngineLibrary(list, Library), std::nullopt) << list;
+    }
+    EXPECT_EQ(FindEngineLibrary(Dir("two"), ""), std::nullopt);
+}
+
+TEST_F(SettingsEnginePath, EmptyEntriesAreSkippedAndOthersTakenAsWritten)
+{
+    EXPECT_EQ(FindEngineLibrary(";" + Dir("two"), Library), Found("two"));
+    EXPECT_EQ(FindEngineLibrary(Dir("one") + ";;  ;" + Dir("two") + ";", Library), Found("two"));
+    // Only the whole list is trimmed: inner blanks belong to the folder names.
+    EXPECT_EQ(FindEngineLibrary(Dir("one") + "; " + Dir("two"), Library), std::nullopt);
+    EXPECT_EQ(FindEngineLibrary(Dir("with space ") + ";" + Dir("two"), Library), Found("with space "));
+    // The registry's value ends at a NUL.
+    EXPECT_EQ(FindEngineLibrary(Dir("one") + std::string(1, '\0') + ";" + Dir("two"), Library), std::nullopt);
+}
+
+// The loader maps segments straight from the file: a library whose headers or segments reach
+// past its end would kill it. Such a file is passed over like a missing one.
+TEST_F(SettingsEnginePath, ADamagedLibraryIsPassedOverLikeAMissingOne)
+{
+    using Damage = std::function<void(ElfW(Ehdr) &, ElfW(Phdr) &)>;
+    const std::string whole = LibraryImage();
+    const struct {
+        const char *name;
+        std::string bytes;
+    } cases[] = {
+        { "not an ELF file", "library" },
+        { "empty", "" },
+        { "cut inside the ELF header", whole.substr(0, 40) },
+        { "cut inside the program headers", whole.substr(0, sizeof(ElfW(Ehdr)) + 8) },
+        { "cut inside its segment", whole.substr(0, whole.size() - 1) },
+        { "segment past the end", LibraryImage(Damage([](auto &, auto &p) { p.p_filesz += 4096; })) },
+        { "segment offset wraps round",
+            LibraryImage(Damage([](auto &, auto &p) { p.p_offset = ~ElfW(Off) { 0 } - 8; })) },
+        { "program headers past the end",
+            LibraryImage(Damage([](auto &h, auto &) { h.e_phoff = 1u << 20; })) },
+        { "no program headers", LibraryImage(Damage([](auto &h, auto &) { h.e_phnum = 0; })) },
+        { "program headers of another size",
+            LibraryImage(Damage([](auto &h, auto &) { h.e_phentsize = 8; })) },
+        { "no loadable segment", LibraryImage(Damage([](auto &, auto &p) { p.p_type = PT_NOTE; })) },
+        { "more file than memory",
+            LibraryImage(Damage([](auto &, auto &p) { p.p_memsz = p.p_filesz - 1; })) },
+    };
+    const std::string damaged = Dir("one") + "/" + Library;
+    for (const auto &c : cases) {
+        TestFolder::Write(damaged, c.bytes);
+        EXPECT_FALSE(IsIntactSharedLibrary(damaged)) << c.name;
+        EXPECT_EQ(FindEngineLibrary(Dir("one") + ";" + Dir("two"), Library), Found("two")) << c.name;
+    }
+    // A library of the other word size is whole: the loader refuses it by its header alone.
+    std::string otherClass = whole;
+    otherClass[EI_CLASS] = sizeof(void *) == 8 ? ELFCLASS32 : ELFCLASS64;
+    TestFolder::Write(damaged, otherClass);
+    EXPECT_EQ(FindEngineLibrary(Dir("one") + ";" + Dir("two"), Library), Found("one"));
+
+    // A FIFO of the library's name is refused at once, not waited on.
+    std::filesystem::remove(damaged);
+    ASSERT_EQ(mkfifo(damaged.c_str(), 0600), 0);
+    EXPECT_EQ(FindEngineLibrary(Dir("one") + ";" + Dir("two"), Library), Found("two"));
+}
+
+TEST_F(SettingsEnginePath, FolderListComesFromTheEngineKey)
+{
+    const RegistryStore store = RegistryStore::Parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\"
+                                                     "Database Engine]\n\"DLLPATH\"=\""
+        + Dir("one") + ";" + Dir("two") + "\"\n\"Number\"=dword:1\n");
+    const std::string list = EngineFolderList(store, "Software\\Borland\\Database Engine", "DLLPATH");
+    EXPECT_EQ(FindEngineLibrary(list, Library), Found("two"));
+    EXPECT_EQ(EngineFolderList(store, "Software\\Borland\\Database Engine", "Number"), "");
+    EXPECT_EQ(EngineFolderList(store, "Software\\Other", "DLLPATH"), "");
+    EXPECT_EQ(EngineFolderList(RegistryStore(), "Software\\Borland\\Database Engine", "DLLPATH"), "");
+}
+
+} // namespace

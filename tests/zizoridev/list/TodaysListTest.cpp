@@ -1,0 +1,188 @@
+#include "FamilyDatabaseFixture.h"
+
+#include "zizoridev/list/TodaysList.h"
+#include "zizoridev/wording/ReminderDetails.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// Fixed patterns and no linked names, so that the texts do not depend on the machine's locale.
+WordingSources TestSources()
+{
+    return WordingSources { DatePatterns { "dddd, MMMM d, yyyy", "M/d/yyyy" }, {} };
+}
+
+json Event(
+    int id, const std::string &title, const json &type, const std::string &date, const std::string &repeat)
+{
+    return { { "id", id }, { "title", title }, { "type", type }, { "date", date }, { "repeat", repeat } };
+}
+
+json WithNotice(json event, int days)
+{
+    event["notice"] = { { "count", days }, { "unit", "days" } };
+    return event;
+}
+
+class TodaysList : public FamilyDatabaseFixture {
+protected:
+    void Build(int32_t year, int32_t month, int32_t day)
+    {
+        ASSERT_TRUE(BuildTodaysList(m_rows, m_suppressions, year, month, day, m_sources));
+        ASSERT_EQ(m_rows.Collections().Count(), m_rows.Count()) << "collections in step with the rows";
+    }
+
+    ReminderRowModel m_rows;
+    SuppressionList m_suppressions;
+    WordingSources m_sources = TestSources();
+};
+
+TEST_F(TodaysList, NothingDueGivesAnEmptyListWithoutSelection)
+{
+    OpenDatabase(json::array({ WithNotice(Event(1, "later", "plain", "1990-04-20", "yearly"), 14) }));
+    m_rows.AddRow("left from before", 160);
+    m_rows.Select(0);
+    Build(1999, 3, 10);
+    EXPECT_EQ(m_rows.Count(), 0);
+    EXPECT_FALSE(m_rows.HasSelection());
+    EXPECT_EQ(DetailsOfSelection(m_rows, m_sources), " ");
+    EXPECT_EQ(SelectedItemValue(m_rows), 0);
+    EXPECT_FALSE(SelectionIsNotice(m_rows));
+    EXPECT_FALSE(SuppressRow(m_rows, m_suppressions, 0));
+    EXPECT_TRUE(m_suppressions.IsEmpty());
+}
+
+TEST_F(TodaysList, RowsInTitleOrderWithTheirCollections)
+{
+    OpenDatabase(json::array({
+        WithNotice(Event(7, "Zoe", "birthday", "1990-03-10", "yearly"), 14),
+        WithNotice(Event(8, "anna's party", "plain", "1999-03-15", "once"), 14),
+        WithNotice(Event(9, "Bins", "plain", "1999-01-01", "monthlyLastDay"), 60),
+    }));
+    Build(1999, 3, 10);
+
+    ASSERT_EQ(m_rows.Count(), 4);
+    // anna's party: a notice, dated with its occurrence.
+    EXPECT_EQ(m_rows.TextAt(0), "(3/15) anna's party");
+    EXPECT_EQ(m_rows.ItemValueAt(0), EventNoticeRow);
+    EXPECT_TRUE(m_rows.Collections().IsNoticeAt(0));
+    EXPECT_EQ(*m_rows.Collections().DateAt(0), TableDate(1999, 3, 15));
+    EXPECT_EQ(m_rows.Collections().RecordAt(0)->EventId, 8);
+    // Bins: this month's last day and next month's, both within the 60 days.
+    EXPECT_THAT(m_rows.TextAt(1), StartsWith("(3/31) Bins"));
+    EXPECT_EQ(*m_rows.Collections().DateAt(1), TableDate(1999, 3, 31));
+    EXPECT_THAT(m_rows.TextAt(2), StartsWith("(4/30) Bins"));
+    EXPECT_EQ(*m_rows.Collections().DateAt(2), TableDate(1999, 4, 30));
+    // Zoe's birthday falls today: her own picture, today's date, and no notice of the same day.
+    EXPECT_THAT(m_rows.TextAt(3), StartsWith("Zoe - 9th"));
+    EXPECT_EQ(m_rows.ItemValueAt(3), EventBirthday);
+    EXPECT_FALSE(m_rows.Collections().IsNoticeAt(3));
+    EXPECT_EQ(*m_rows.Collections().DateAt(3), TableDate(1999, 3, 10));
+
+    EXPECT_EQ(m_rows.Selection(), 0) << "the first row is selected";
+    EXPECT_EQ(SelectedItemValue(m_rows), EventNoticeRow);
+    EXPECT_TRUE(SelectionIsNotice(m_rows));
+    m_rows.Select(3);
+    EXPECT_EQ(SelectedItemValue(m_rows), EventBirthday);
+    EXPECT_FALSE(SelectionIsNotice(m_rows));
+}
+
+// A record stored with type 162, the code of notice rows, is listed on its own day like any
+// other type (title and linked people, its own picture 161), never as an advance notice.
+TEST_F(TodaysList, StoredNoticeCodeFallingTodayIsNoNotice)
+{
+    OpenDatabase(json::array({
+        WithNotice(Event(3, "Odd row", 162, "1990-03-10", "yearly"), 14),
+        WithNotice(Event(4, "Odd later", 162, "1990-03-12", "yearly"), 14),
+    }));
+    m_sources.linkedNames = [](int32_t id) { return id == 3 ? std::string("Ada Lund") : std::string(); };
+    Build(1999, 3, 10);
+
+    ASSERT_EQ(m_rows.Count(), 2);
+    EXPECT_EQ(m_rows.TextAt(0), "(3/12) Odd later") << "a real notice keeps its prefix and picture";
+    EXPECT_EQ(m_rows.ItemValueAt(0), EventNoticeRow);
+    EXPECT_EQ(m_rows.TextAt(1), "Odd row (Ada Lund)");
+    EXPECT_EQ(m_rows.ItemValueAt(1), EventWithPeople);
+    EXPECT_FALSE(m_rows.Collections().IsNoticeAt(1));
+    EXPECT_EQ(*m_rows.Collections().DateAt(1), TableDate(1999, 3, 10));
+}
+
+TEST_F(TodaysList, DetailsOfTheSelectedRowAndItsDate)
+{
+    OpenDatabase(json::array({
+        WithNotice(Event(8, "anna's party", "plain", "1999-03-15", "once"), 14),
+        Event(7, "Zoe", "birthday", "1990-03-10", "yearly"),
+    }));
+    Build(1999, 3, 10);
+    ASSERT_EQ(m_rows.Count(), 2);
+    for (int row = 0; row < 2; ++row) {
+        m_rows.Select(row);
+        const std::string details = DetailsOfSelection(m_rows, m_sources);
+        EXPECT_EQ(details,
+            ReminderDetails(
+                *m_rows.Collections().RecordAt(row), *m_rows.Collections().DateAt(row), m_sources));
+        EXPECT_THAT(details, HasSubstr(row == 0 ? "anna's party" : "Zoe"));
+    }
+    m_rows.Select(5);
+    EXPECT_EQ(DetailsOfSelection(m_rows, m_sources), " ");
+}
+
+// A dismissal made for an occurrence silences that event's notices of occurrences on or after
+// its date (until it is dropped once its date has passed); the same event's row for today, and
+// other events on that date, still show.
+TEST_F(TodaysList, DismissedNoticesStayAway)
+{
+    json weekly = WithNotice(Event(1, "a weekly", "plain", "1999-03-01", "weekly"), 14);
+    weekly["weekday"] = "Monday";
+    OpenDatabase(json::array({
+        weekly,
+        WithNotice(Event(2, "b party", "plain", "1999-03-15", "once"), 14),
+        WithNotice(Event(3, "c dinner", "plain", "1999-03-15", "once"), 14),
+    }));
+    Build(1999, 3, 10);
+    ASSERT_EQ(m_rows.Count(), 4); // a weekly 15th and 22nd, b party, c dinner
+
+    m_suppressions.AddSuppression(2, TableDate(1999, 3, 15));
+    m_suppressions.AddSuppression(1, TableDate(1999, 3, 22));
+    Build(1999, 3, 10);
+    ASSERT_EQ(m_rows.Count(), 2);
+    EXPECT_THAT(m_rows.TextAt(0), StartsWith("(3/15) a weekly")) << "an occurrence before the dismissed one";
+    EXPECT_THAT(m_rows.TextAt(1), StartsWith("(3/15) c dinner")) << "another event on the same date";
+
+    Build(1999, 3, 22);
+    ASSERT_GE(m_rows.Count(), 1);
+    EXPECT_EQ(m_rows.TextAt(0), "a weekly") << "the day's own row is never dismissed";
+    EXPECT_FALSE(m_rows.Collections().IsNoticeAt(0));
+    EXPECT_EQ(m_rows.Count(), 1) << "the notice of the 29th is silenced too while the dismissal lasts";
+}
+
+TEST_F(TodaysList, SuppressRowRemembersTheRowsOccurrence)
+{
+    OpenDatabase(json::array({
+        WithNotice(Event(8, "anna's party", "plain", "1999-03-15", "once"), 14),
+        Event(7, "Zoe", "birthday", "1990-03-10", "yearly"),
+    }));
+    Build(1999, 3, 10);
+    ASSERT_EQ(m_rows.Count(), 2);
+    EXPECT_FALSE(SuppressRow(m_rows, m_suppressions, 2));
+    EXPECT_FALSE(SuppressRow(m_rows, m_suppressions, -1));
+    EXPECT_TRUE(m_suppressions.IsEmpty());
+
+    EXPECT_TRUE(SuppressRow(m_rows, m_suppressions, 0));
+    ASSERT_EQ(m_suppressions.Count(), 1u);
+    EXPECT_EQ(m_suppressions.Entries()[0].eventId, 8u);
+    EXPECT_EQ(m_suppressions.Entries()[0].date, TableDate(1999, 3, 15));
+    EXPECT_EQ(m_rows.Count(), 2) << "the row stays until the list is built again";
+
+    Build(1999, 3, 11);
+    ASSERT_EQ(m_rows.Count(), 0) << "the dismissed notice is gone the next day";
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#include "KeyColourDrawing.h"
+
+#include <QFile>
+#include <QPainter>
+
+void DrawWithKeyColour(
+    QPainter &painter, const QRectF &target, const QImage &picture, const QRect &source, QRgb key)
+{
+    QImage part = picture.copy(source).convertToFormat(QImage::Format_ARGB32);
+    const QRgb keyOpaque = key | 0xFF000000u;
+    for (int y = 0; y < part.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            if (line[x] == keyOpaque)
+                line[x] = 0;
+        }
+    }
+    painter.drawImage(target, part);
+}
+
+QImage LoadPicture(int number, qreal devicePixelRatio)
+{
+    const QString base = QStringLiteral(":/pictures/%1").arg(number);
+    if (devicePixelRatio > 1.0) {
+        const QString large = base + QStringLiteral("@2x.png");
+        if (QFile::exists(large)) {
+            QImage image(large);
+            image.setDevicePixelRatio(2.0);
+            return image;
+        }
+    }
+    return QImage(base + QStringLiteral(".png"));
+}
