@@ -58,6 +58,9 @@ void CZizoridevApp::SetListing(const ListOptions &options, std::ostream &out)
     m_listing = true;
     m_listOptions = options;
     m_listOut = &out;
+    // --date is just another clock.
+    if (options.date)
+        m_clock = Clock::Fixed(*options.date);
 }
 
 bool CZizoridevApp::InitInstance()
@@ -76,9 +79,7 @@ bool CZizoridevApp::InitInstance()
     if (!m_engineFound)
         return false;
 
-    TableDate today;
-    if (m_listing && m_listOptions.date)
-        today = *m_listOptions.date;
+    const TableDate today = m_clock.Today();
 
     OpenFamilyDatabase(DatabaseFolder(*m_settings, m_programFolder));
     LoadSuppressions(*m_settings, m_suppressions, today);

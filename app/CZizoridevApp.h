@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ListOptions.h"
+#include "reminder/Clock.h"
 #include "reminder/SuppressionList.h"
 #include "reminder/TableDate.h"
 
@@ -26,6 +27,9 @@ public:
     // Runs the terminal listing for options.date in place of the window; settings stay untouched.
     void SetListing(const ListOptions &options, std::ostream &out);
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+    // The program's one clock: where InitInstance takes today from (the local clock unless set).
+    void SetClock(const Clock &clock) { m_clock = clock; }
+    const Clock &TodayClock() const { return m_clock; }
 
     // Runs the whole program. Always false: no message loop is to follow.
     bool InitInstance();
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<SettingsFile> m_settings;
     SuppressionList m_suppressions;
     MessageSink m_messageSink;
+    Clock m_clock = Clock::Local();
     bool m_engineFound = false;
     bool m_listing = false;
     ListOptions m_listOptions;

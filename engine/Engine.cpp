@@ -601,7 +601,8 @@ DBIResult Engine::SetToKey(uintptr_t handle, DBISearchCond condition, bool direc
     if (keyFields > def->fields.size())
         return DBIERR_INVALIDPARAM;
 
-    const KeyComparator cmp(*def, entry.Fields(), entry.Page(), keyFields, length);
+    const KeyComparator cmp(
+        *def, entry.Fields(), entry.Page(), TableSortOrder(entry.Table()), keyFields, length);
     const Ordering &ordering = *cursor->ordering;
     const paradox::Table &table = entry.Table();
     const auto *keyBytes = static_cast<const uint8_t *>(key);

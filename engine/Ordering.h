@@ -2,12 +2,14 @@
 
 // The visiting order of one index, and the sorted order its key search runs on.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "FieldInfo.h"
 #include "IndexDef.h"
+#include "SortOrder.h"
 
 namespace engine {
 
@@ -17,9 +19,10 @@ class CodePage;
 class KeyComparator {
 public:
     // keyFields: how many of the index's fields take part (0: all); partialLen: for a text
-    // last field, how many characters (0: all).
+    // last field, how many characters (0: all). Text orders by the table's sort order first,
+    // then by its bytes (case-folded for a case-insensitive index).
     KeyComparator(const IndexDef &def, const std::vector<FieldInfo> &fields, const CodePage &page,
-        uint16_t keyFields = 0, uint16_t partialLen = 0);
+        SortOrder order, uint16_t keyFields = 0, uint16_t partialLen = 0);
 
     int Compare(const uint8_t *a, const uint8_t *b) const;
 
@@ -28,8 +31,13 @@ private:
         const FieldInfo *field;
         uint16_t partialLen;
     };
+    template <typename Weight>
+    static int CompareText(const uint8_t *x, const uint8_t *y, std::size_t limit, const Weight *weights);
+
     std::vector<Part> m_parts;
     const uint8_t *m_collation;
+    std::array<uint16_t, 256> m_primary {}; // native byte -> weight; unused for SortOrder::Ascii
+    bool m_twoLevel;
     bool m_descending;
 };
 

@@ -3,11 +3,14 @@
 #include "Calendar.h"
 
 #include <algorithm>
+#include <utility>
 
 void SuppressionList::AddSuppression(uint32_t eventId, const TableDate &date)
 {
-    m_entries.push_back(SuppressionEntry { eventId, date });
+    m_entries.push_back(SuppressionEntry { eventId, date, {} });
 }
+
+void SuppressionList::AddSuppression(SuppressionEntry entry) { m_entries.push_back(std::move(entry)); }
 
 bool SuppressionList::IsSuppressed(uint32_t eventId, const TableDate &date) const
 {

@@ -14,6 +14,8 @@ public:
     using const_iterator = std::vector<SuppressionEntry>::const_iterator;
 
     void AddSuppression(uint32_t eventId, const TableDate &date);
+    // Appends an entry as it stands (a record loaded from the settings with its stored form).
+    void AddSuppression(SuppressionEntry entry);
 
     // A notice of the event for the occurrence on date is silenced by any entry of the same
     // event dated on or before that occurrence. Entries are dropped once their date has

@@ -2,14 +2,6 @@
 
 #include <ctime>
 
-TableDate::TableDate()
-    : m_year(0)
-    , m_month(0)
-    , m_day(0)
-{
-    SetToday();
-}
-
 void TableDate::SetToday()
 {
     const std::time_t now = std::time(nullptr);

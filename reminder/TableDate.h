@@ -9,8 +9,12 @@
 #pragma pack(push, 1)
 class TableDate {
 public:
-    // A date that is not built from given values starts out as today.
-    TableDate();
+    // A date that is not built from given values is blank (0, 0, 0): never today, which only
+    // the application's clock knows (Clock).
+    TableDate() noexcept
+        : TableDate(0, 0, 0)
+    {
+    }
     TableDate(int32_t year, int32_t month, int32_t day) noexcept
         : m_year(year)
         , m_month(month)
@@ -18,7 +22,8 @@ public:
     {
     }
 
-    // Reads the local date from the system clock once.
+    // Reads the local date from the system clock once (for Clock::Local). A clock that cannot be
+    // read leaves the date as it was.
     void SetToday();
 
     int32_t Year() const noexcept { return m_year; }

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "FileContents.h"
+#include "IniEncoding.h"
 #include "IniText.h"
 
 #include <utility>
@@ -12,10 +13,11 @@ IniFile::IniFile(std::string path)
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key) const
 {
-    std::string text;
-    if (ReadFileContents(m_path, text) != FileReadResult::Ok)
+    std::string bytes;
+    if (ReadFileContents(m_path, bytes) != FileReadResult::Ok)
         return {};
-    const auto value = IniText::Find(text, section, key);
+    const IniFileText file = DecodeIniFile(bytes);
+    const auto value = IniText::Find(file.text, section, key);
     if (!value)
         return {};
     return std::string(value->substr(0, ValueBufferSize - 1));
@@ -23,15 +25,22 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key) 
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) const
 {
-    std::string text;
-    const FileReadResult read = ReadFileContents(m_path, text);
-    // A file that exists but cannot be read is never overwritten: its keys would be lost.
+    std::string bytes;
+    const FileReadResult read = ReadFileContents(m_path, bytes);
+    // A file that exists but cannot be read is never overwritten: its keys would be lost. Nor is
+    // one whose encoding a write could not keep: mixed encodings would garble it for its owner.
     if (read == FileReadResult::Failed)
         return false;
-    const auto changed = IniText::Set(text, section, key, value);
+    const IniFileText file = DecodeIniFile(bytes);
+    if (!file.writable)
+        return false;
+    const auto changed = IniText::Set(file.text, section, key, value);
     if (!changed)
         return false;
-    if (read == FileReadResult::Ok && *changed == text)
+    if (read == FileReadResult::Ok && *changed == file.text)
         return true;
-    return ReplaceFileContents(m_path, *changed);
+    const std::optional<std::string> changedBytes = EncodeIniFile(*changed, file.encoding);
+    if (!changedBytes)
+        return false;
+    return ReplaceFileContents(m_path, *changedBytes);
 }

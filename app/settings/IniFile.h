@@ -6,6 +6,8 @@
 
 // One INI file on disk, read and written key by key as the Windows profile calls do
 // (GetPrivateProfileString, WritePrivateProfileString); the rules of the text are IniText's.
+// 8-bit files (UTF-8 with a mark among them) and UTF-16 files with a mark are read, and written
+// back in their own encoding (IniEncoding); values of a UTF-16 file come and go as UTF-8.
 // Nothing is cached: every call opens the file afresh, because the family-tree program may
 // change it between two calls.
 class IniFile {
@@ -23,8 +25,10 @@ public:
 
     // Sets one key, creating the file, the section or the key when missing, and keeps every
     // other byte of the file; the file is replaced atomically. False, with the file left as
-    // it was, when it cannot be read or written or when a name or the value cannot be
-    // written on one line (a value holding a line break is refused, not split).
+    // it was, when it cannot be read or written, when its encoding could not be kept (UTF-16
+    // that does not decode, NUL bytes without a mark, a value that is not UTF-8 for a UTF-16
+    // file), or when a name or the value cannot be written on one line (a value holding a line
+    // break is refused, not split).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 
 private:

@@ -58,16 +58,18 @@ namespace {
                 return false;
             line = Line {};
             line.begin = m_pos;
-            const std::size_t lf = m_text.find('\n', m_pos);
-            if (lf == std::string_view::npos) {
+            // A line ends at CR LF, LF or a lone CR: files written on Windows, on Unix and on
+            // old Macs all come here.
+            const std::size_t lineBreak = m_text.find_first_of("\r\n", m_pos);
+            if (lineBreak == std::string_view::npos) {
                 line.end = m_text.size();
                 line.contentEnd = line.end;
             } else {
-                line.end = lf + 1;
-                line.contentEnd = lf;
+                line.contentEnd = lineBreak;
+                line.end = lineBreak + 1;
+                if (m_text[lineBreak] == '\r' && line.end < m_text.size() && m_text[line.end] == '\n')
+                    ++line.end;
                 line.hasBreak = true;
-                if (line.contentEnd > line.begin && m_text[line.contentEnd - 1] == '\r')
-                    --line.contentEnd;
             }
             m_pos = line.end;
             Classify(line);
@@ -146,12 +148,15 @@ namespace {
         return where;
     }
 
+    // The text's own line break: that of its first line (CR LF, LF or CR), LF when it has none.
     std::string_view LineEnding(std::string_view text) noexcept
     {
-        const std::size_t lf = text.find('\n');
-        if (lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r')
+        const std::size_t lineBreak = text.find_first_of("\r\n");
+        if (lineBreak == std::string_view::npos || text[lineBreak] == '\n')
+            return "\n";
+        if (lineBreak + 1 < text.size() && text[lineBreak + 1] == '\n')
             return "\r\n";
-        return "\n";
+        return "\r";
     }
 
     bool HasNoBreakOrNul(std::string_view s) noexcept
@@ -235,15 +240,16 @@ std::optional<std::string> Set(
     }
 
     out.append(text);
-    const bool endsWithBreak = text.empty() || text.back() == '\n';
+    const bool endsWithBreak = text.empty() || text.back() == '\n' || text.back() == '\r';
     if (!text.empty()) {
         if (!endsWithBreak)
             out.append(eol);
         // A blank line between sections, as the Windows writer leaves them.
-        const std::string_view body = text.substr(0, text.size() - (endsWithBreak ? 1 : 0));
-        const std::size_t lastBreak = body.rfind('\n');
-        const std::string_view lastLine
-            = lastBreak == std::string_view::npos ? body : body.substr(lastBreak + 1);
+        LineReader reader(text);
+        Line line;
+        std::string_view lastLine;
+        while (reader.Next(line))
+            lastLine = text.substr(line.begin, line.contentEnd - line.begin);
         if (!Trim(lastLine).empty())
             out.append(eol);
     }

@@ -7,8 +7,9 @@
 // The text of an INI file, read and edited in memory with the rules the family-tree program's
 // own Windows code relies on: section and key names compared without regard to (ASCII) case,
 // names and values trimmed of blanks, the first matching section and the first matching key
-// in it win, lines beginning with ';' are comments. Nothing here touches a file, so the rules
-// can be tested and fuzzed on plain buffers; IniFile adds the file.
+// in it win, lines beginning with ';' are comments, lines end at CR LF, LF or a lone CR.
+// Nothing here touches a file, so the rules can be tested and fuzzed on plain buffers; IniFile
+// adds the file.
 namespace IniText {
 
 // The value of `key` in `section`, trimmed; nullopt when the section or the key is missing.
@@ -32,8 +33,8 @@ bool IsValidValue(std::string_view value) noexcept;
 // An existing key line keeps everything up to its '=' and the blanks after it (and stays as it
 // is when it holds the value already); a missing key
 // is added after the section's last key line, a missing section at the end of the text.
-// New lines use the text's own line ending (that of its first line break, LF when it has
-// none), and a text without a final line break still ends without one.
+// New lines use the text's own line ending (that of its first line break: CR LF, LF or a lone
+// CR; LF when it has none), and a text without a final line break still ends without one.
 // Precondition: the three names pass the checks above (Set returns nullopt otherwise).
 std::optional<std::string> Set(
     std::string_view text, std::string_view section, std::string_view key, std::string_view value);

@@ -1,5 +1,6 @@
 #include "StoredSuppressions.h"
 
+#include "IniText.h"
 #include "SettingsFile.h"
 #include "StoredNumber.h"
 
@@ -36,7 +37,8 @@ std::vector<SuppressionEntry> ParseNoRem(std::string_view text)
     std::vector<SuppressionEntry> entries;
     for (std::size_t semicolon = text.find(';'); semicolon != std::string_view::npos;
          semicolon = text.find(';')) {
-        const std::array<std::string_view, 4> fields = SplitRecord(text.substr(0, semicolon));
+        const std::string_view record = text.substr(0, semicolon);
+        const std::array<std::string_view, 4> fields = SplitRecord(record);
         text.remove_prefix(semicolon + 1);
 
         bool overflowed = false;
@@ -47,7 +49,12 @@ std::vector<SuppressionEntry> ParseNoRem(std::string_view text)
         SuppressionEntry entry;
         entry.eventId = static_cast<uint32_t>(id); // a negative id wraps, as "%u" wrote it
         entry.date = TableDate(ReadStoredInt(fields[3]), ReadStoredInt(fields[2]), ReadStoredInt(fields[1]));
-        entries.push_back(entry);
+        // Kept as read, so that a record that does not survive the numbers unchanged (a year
+        // too large, leading zeros, blanks) is written back as the user's file had it. A record
+        // that could not be written on the key's line at all is written in the standard form.
+        if (IniText::IsValidValue(record))
+            entry.storedForm = record;
+        entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -56,6 +63,11 @@ std::string FormatNoRem(const std::vector<SuppressionEntry> &entries)
 {
     std::string text;
     for (const SuppressionEntry &entry : entries) {
+        if (!entry.storedForm.empty()) {
+            text += entry.storedForm;
+            text += ';';
+            continue;
+        }
         text += std::to_string(entry.eventId);
         text += ',';
         text += std::to_string(entry.date.Day());
@@ -73,7 +85,7 @@ void LoadSuppressions(const SettingsFile &settings, SuppressionList &list, const
     const int64_t todayNumber = DayNumber(today.Day(), today.Month(), today.Year());
     for (const SuppressionEntry &entry : ParseNoRem(settings.GetMainSetting(SettingKey::NoRem))) {
         if (DayNumber(entry.date.Day(), entry.date.Month(), entry.date.Year()) >= todayNumber)
-            list.AddSuppression(entry.eventId, entry.date);
+            list.AddSuppression(entry);
     }
 }
 

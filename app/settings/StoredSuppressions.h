@@ -18,10 +18,11 @@ class TableDate;
 // read as atoi reads them; missing or junk fields read as 0. The event id may be written
 // signed or unsigned: -5 and 4294967291 name the same 32-bit id, as the "%u" of the writer
 // and a signed read agree; a record whose id lies outside both ranges names no event and is
-// left out.
+// left out. Each entry keeps its record's text as its storedForm.
 std::vector<SuppressionEntry> ParseNoRem(std::string_view text);
 
-// The stored form of the entries; empty for none.
+// The stored form of the entries; empty for none. An entry with a storedForm is written as it
+// was read, the others as "%u,%d,%d,%d;".
 std::string FormatNoRem(const std::vector<SuppressionEntry> &entries);
 
 // Reads "NoRem" and appends the records dated today or later (by DayNumber) to `list`;

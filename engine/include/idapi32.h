@@ -41,9 +41,15 @@
  *
  * ---- Orderings ----------------------------------------------------------------------------
  *
- * Key order: text compares as the bytes of its Windows-1252 form (after the case fold of
- * Windows-1252 letters for a case-insensitive index); every other type in value order; a
- * blank field first. Records with equal keys keep primary order (physical order for an
+ * Key order: text follows the sort order the table's header names. Under the international
+ * orders ("intl", "intl850", "ANSIINTL", "ANSII850") accented letters weigh as their base letter;
+ * under "nordan"/"nordan40" and "swedfin" the same, except that the Nordic letters follow Z
+ * (Æ Ø Å, and Å Ä Ö, with Ä Ö and Æ Ø beside them). Texts equal in those weights, and all text
+ * under "ascii" or an order not named here, compare as the bytes of their Windows-1252 form
+ * (after the case fold of Windows-1252 letters for a case-insensitive index). A header without a
+ * name (versions 3.x) gives the order by its byte: 0xB7 international, 0x82 and 0xE6
+ * Norwegian/Danish, 0xF0 Swedish/Finnish, any other ascii. Every other type compares in value
+ * order; a blank field first. Records with equal keys keep primary order (physical order for an
  * unkeyed table). A keyed table's primary index visits the records in the table's own order.
  */
 #ifndef IDAPI32_H

@@ -21,6 +21,7 @@ constexpr std::size_t kLastBlock = 0x10; // u16
 constexpr std::size_t kNumFields = 0x21; // u16
 constexpr std::size_t kPrimaryKeyFields = 0x23; // u16
 constexpr std::size_t kEncryption1 = 0x25; // u32
+constexpr std::size_t kSortOrder = 0x29; // u8, the sort order (versions 4.x and later also name it)
 constexpr std::size_t kFileVersion = 0x39; // u8
 constexpr std::size_t kFixedHeaderEnd = 0x58; // the field table of versions 3.x starts here
 
@@ -36,6 +37,10 @@ constexpr uint8_t kFileTypeUnkeyed = 2;
 // Version 4.x and later write this into the first encryption word of every table and keep the
 // password's checksum in the second; versions 3.x keep the checksum in the first.
 constexpr uint32_t kEncryptionMarker = 0xFF00FF00;
+
+// Versions 4.x and later follow the field names with one u16 per field (its number) and the
+// zero-ended name of the table's sort order ("ascii", "intl", "ANSIINTL" ...).
+constexpr std::size_t kMaxSortOrderName = 31;
 
 // After the field table: a pointer to the table name and one per field (4 bytes each, values
 // of no use on disk), the table name in a fixed slot, then the field names, each ended by a

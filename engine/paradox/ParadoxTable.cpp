@@ -223,6 +223,17 @@ Error Table::loadFields(std::size_t fieldTable, std::size_t headerSize, std::siz
         field.name.assign(reinterpret_cast<const char *>(m_bytes.data() + at), end - at);
         at = end + 1;
     }
+
+    m_sortOrderByte = m_bytes[kSortOrder];
+    if (m_fileVersion >= 5) {
+        // Detect and prevent over-reads: the name must end inside the header, within its cap.
+        const std::size_t nameAt = at + 2 * count; // both at most 64 KB: no overflow
+        std::size_t end = nameAt;
+        while (end < headerSize && end - nameAt <= kMaxSortOrderName && m_bytes[end] != 0)
+            ++end;
+        if (end < headerSize && m_bytes[end] == 0)
+            m_sortOrderName.assign(reinterpret_cast<const char *>(m_bytes.data() + nameAt), end - nameAt);
+    }
     return Error::None;
 }
 

@@ -87,6 +87,10 @@ public:
     int Version() const { return m_version; } // 3, 4, 5 or 7 (format level)
     uint8_t FileVersionByte() const { return m_fileVersion; } // as stored: 3, 4, 5..9, 10, 11, 12
     uint32_t BlockSize() const { return m_blockSize; } // bytes, 1 KB to 32 KB
+    // The sort order the header records: its byte, and the name that versions 4.x and later give
+    // it (empty when there is none, or it cannot be read; the records are readable all the same).
+    uint8_t SortOrderByte() const { return m_sortOrderByte; }
+    const std::string &SortOrderName() const { return m_sortOrderName; }
 
     // The raw bytes of record i (0-based, in the order of the data block chain, which for a
     // keyed table is primary key order): RecordSize() bytes, numbers still in file form.
@@ -110,6 +114,8 @@ private:
     int m_version = 0;
     uint8_t m_fileVersion = 0;
     uint32_t m_blockSize = 0;
+    uint8_t m_sortOrderByte = 0;
+    std::string m_sortOrderName;
 };
 
 // Field values in file form: numbers are big-endian with the sign bit flipped; a field whose

@@ -1,6 +1,9 @@
 // Parses arbitrary bytes as an INI file, looks a key up and sets it, and checks that the edit
 // reads back and leaves a neighbouring key alone. Input: the file text, optionally followed
-// by a NUL and "section\0key\0value" to use in place of Main / NoRem / a fixed value.
+// by a NUL and "section\0key\0value" to use in place of Main / NoRem / a fixed value. The
+// whole input is also decoded as a file's bytes, which must encode back to themselves whenever
+// a write would be allowed.
+#include "app/settings/IniEncoding.h"
 #include "app/settings/IniText.h"
 
 #include <cstdint>
@@ -38,6 +41,12 @@ void Require(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string_view rest(reinterpret_cast<const char *>(data), size);
+    const IniFileText file = DecodeIniFile(rest);
+    if (file.writable) {
+        const auto bytes = EncodeIniFile(file.text, file.encoding);
+        Require(bytes.has_value() && *bytes == rest);
+    }
+
     const std::string_view text = Part(rest);
     std::string_view section = "Main";
     std::string_view key = "NoRem";

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -34,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::vector<SuppressionEntry> entries = ParseNoRem(text);
     Require(entries.size() <= size);
-    Require(SameEntries(ParseNoRem(FormatNoRem(entries)), entries));
+    const std::string stored = FormatNoRem(entries);
+    Require(SameEntries(ParseNoRem(stored), entries));
+    // Records written back are read and written again unchanged.
+    Require(FormatNoRem(ParseNoRem(stored)) == stored);
 
     const StoredPlacement placement = ParseSizeRem(text);
     Require(placement.Width() >= 1 && placement.Height() >= 1);

@@ -6,8 +6,8 @@
 #include "utl/BoxFileFormat.h"
 #include "utl/WBoxID.h"
 #include "utl/about/ControlId.h"
-#include "utl/about/DialogUnits.h"
 #include "utl/about/NoticeText.h"
+#include "utl/about/UtlDialogUnits.h"
 #include "utl/about/WCopyrightsDlg.h"
 
 #include <QApplication>
@@ -99,7 +99,7 @@ TEST(WAboutBox, ShowsThisProgramsNameVersionAndAnEmptyBuildLine)
 TEST(WAboutBox, TheLayoutClosesAroundThePictureLikeTheTemplate)
 {
     OpenAboutBox about(BoxFolder {});
-    const DialogUnits units(about.box.font());
+    const UtlDialogUnits units(about.box.font());
     const QRect frame = about.box.Picture().geometry();
     const int border = about.box.Picture().contentsRect().left();
     EXPECT_EQ(about.box.Picture().contentsRect().size(), QSize(423, 227));

@@ -94,6 +94,11 @@ TEST(WTextScrollCtrl, WithoutTextOnlyThePictureShowsAndNothingMoves)
     const QImage frame = host.control.ComposeFrame().convertToFormat(QImage::Format_RGB32);
     const QImage picture = LoadBitmapResource(PictureId).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(frame, picture);
+    // What reaches the screen is that frame, inside the control's border.
+    const QImage shown = host.control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int border = host.control.contentsRect().left();
+    const qreal ratio = shown.devicePixelRatio();
+    EXPECT_EQ(shown.copy(QRect(QPoint(border, border) * ratio, picture.size())), picture);
 }
 
 TEST(WTextScrollCtrl, ShortTextStaysAtTheTopWithTheArrowAndCannotBeDragged)

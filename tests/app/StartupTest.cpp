@@ -65,7 +65,7 @@ std::string DateText(std::chrono::sys_days day)
 
 std::chrono::sys_days LocalToday()
 {
-    const TableDate today;
+    const TableDate today = Clock::Local().Today();
     return std::chrono::sys_days(std::chrono::year(today.Year()) / today.Month() / today.Day());
 }
 

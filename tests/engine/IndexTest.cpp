@@ -22,14 +22,17 @@ namespace {
 
 const std::vector<pxwriter::FieldSpec> kPeople = { { "Id", 'I', 4 }, { "Title", 'A', 20 } };
 
-// Rows in the order given; Id, Title.
-void WritePeople(
-    const std::string &path, const std::vector<std::pair<int, std::string>> &people, uint16_t keyFields = 0)
+// Rows in the order given; Id, Title. sortOrder: the name the header gives its sort order
+// (empty: pxlib's "ANSIINTL").
+void WritePeople(const std::string &path, const std::vector<std::pair<int, std::string>> &people,
+    uint16_t keyFields = 0, const std::string &sortOrder = "")
 {
     std::vector<pxwriter::Row> rows;
     for (const auto &[id, title] : people)
         rows.push_back({ int64_t { id }, Bytes { title } });
-    WriteTable(path, kPeople, rows, Keyed(keyFields));
+    pxwriter::TableOptions options = Keyed(keyFields);
+    options.sortOrder = sortOrder;
+    WriteTable(path, kPeople, rows, options);
 }
 
 DBIResult AddIndex(const Session &s, hDBICur cur, IDXDesc desc)
@@ -125,10 +128,12 @@ TEST(EngineIndexes, CreatedIndexIsFoundByANewCursorAndANewSession)
 TEST(EngineIndexes, OrdersKeepEqualKeysInPrimaryOrder)
 {
     TempDir folder;
-    // Unkeyed, physically out of Id order; the primary index the program adds orders by Id.
+    // Unkeyed, physically out of Id order; the primary index the program adds orders by Id. The
+    // "ascii" sort order orders text by its bytes.
     WritePeople(folder / "p.db",
         { { 5, "anna" }, { 2, "Bert" }, { 7, "\xC4rger" }, { 3, "Anna" }, { 1, "anna" }, { 6, "Zed" },
-            { 4, "\xE9mile" }, { 8, "berta" }, { 9, "" } });
+            { 4, "\xE9mile" }, { 8, "berta" }, { 9, "" } },
+        0, "ascii");
     Session s(folder.Path());
     hDBICur cur = s.Open("p.db");
     EXPECT_EQ(+Props(cur).iIndexes, 0);
@@ -179,6 +184,47 @@ TEST(EngineIndexes, OrdersKeepEqualKeysInPrimaryOrder)
     for (const auto &e : expected)
         expectedIds.push_back(e.second);
     EXPECT_EQ(ReadInts(m, 1), expectedIds);
+}
+
+// Text indexes follow the sort order the table's header names: accented letters with their
+// base letter in the international order, the Nordic letters after Z in the Nordic ones, and
+// plain bytes for "ascii" and for names not known.
+TEST(EngineIndexes, TextOrdersFollowTheTablesSortOrder)
+{
+    // Windows-1252: Emil, Émile, Ezra, Åsa, Anna, Öberg, Olsen, Zorn, Æsir, Østby, Ärlig, émile.
+    const std::vector<std::pair<int, std::string>> people
+        = { { 1, "Emil" }, { 2, "\xC9mile" }, { 3, "Ezra" }, { 4, "\xC5sa" }, { 5, "Anna" },
+              { 6,
+                  "\xD6"
+                  "berg" },
+              { 7, "Olsen" }, { 8, "Zorn" }, { 9, "\xC6sir" }, { 10, "\xD8stby" }, { 11, "\xC4rlig" },
+              { 12, "\xE9mile" } };
+    const std::vector<int32_t> international = { 5, 11, 4, 9, 1, 2, 12, 3, 6, 7, 10, 8 };
+    const std::vector<int32_t> bytes = { 5, 1, 3, 7, 8, 11, 4, 9, 2, 12, 6, 10 };
+    const struct {
+        std::string sortOrder;
+        std::vector<int32_t> titleOrder;
+    } cases[] = {
+        { "", international }, // pxlib's ANSIINTL
+        { "intl", international },
+        { "ANSII850", international },
+        { "swedfin", { 5, 1, 2, 12, 3, 7, 8, 4, 11, 9, 6, 10 } },
+        { "nordan", { 5, 1, 2, 12, 3, 7, 8, 11, 9, 6, 10, 4 } },
+        { "NORDAN40", { 5, 1, 2, 12, 3, 7, 8, 11, 9, 6, 10, 4 } },
+        { "ascii", bytes },
+        { "spanish", bytes },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sortOrder);
+        TempDir folder;
+        WritePeople(folder / "p.db", people, 0, c.sortOrder);
+        Session s(folder.Path());
+        hDBICur cur = s.Open("p.db");
+        ASSERT_EQ(AddIndex(s, cur, IndexOn("", { 1 }, false, true, true)), DBIERR_NONE);
+        ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
+        ASSERT_EQ(Switch(cur, "Title"), DBIERR_NONE);
+        EXPECT_EQ(ReadInts(cur, 1), c.titleOrder);
+    }
 }
 
 TEST(EngineIndexes, SwitchingByNameOrNumberAndKeepingTheRecord)

@@ -1,4 +1,5 @@
 #include "reminder/ReminderDate.h"
+#include "reminder/Clock.h"
 #include "reminder/TableDate.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,14 @@ TEST(ReminderDate, DiscardOrderAndDayNumber)
     EXPECT_EQ(a.Day(), 10);
 }
 
-TEST(TableDate, DefaultIsTodayFromTheLocalClock)
+TEST(TableDate, DefaultIsBlankAndOnlyTheClockKnowsToday)
 {
-    // Read the clock on both sides, so that a test run across midnight still has a match.
+    EXPECT_EQ(TableDate(), TableDate(0, 0, 0));
+    EXPECT_EQ(Clock::Fixed(TableDate(1998, 12, 25)).Today(), TableDate(1998, 12, 25));
+    EXPECT_TRUE(Clock::Fixed(TableDate(1998, 12, 25)).IsFixed());
+    EXPECT_FALSE(Clock::Local().IsFixed());
+
+    // Read the system clock on both sides, so that a run across midnight still has a match.
     auto local = [] {
         const std::time_t now = std::time(nullptr);
         std::tm tm {};
@@ -93,15 +99,11 @@ TEST(TableDate, DefaultIsTodayFromTheLocalClock)
         return TableDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     };
     const TableDate before = local();
-    const TableDate today;
+    const TableDate today = Clock::Local().Today();
+    TableDate given(1998, 12, 25);
+    given.SetToday();
     const TableDate after = local();
     EXPECT_TRUE(today == before || today == after);
-    EXPECT_GE(today.Month(), 1);
-    EXPECT_LE(today.Month(), 12);
-
-    TableDate given(1998, 12, 25);
-    EXPECT_EQ(given.Year(), 1998);
-    given.SetToday();
     EXPECT_TRUE(given == before || given == after);
 }
 

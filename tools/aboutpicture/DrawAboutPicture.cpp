@@ -203,8 +203,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool written
-        = Draw(1).save(folder + "/165.png") && Draw(2).save(folder + "/165@2x.png");
+    const bool written = Draw(1).save(folder + "/165.png") && Draw(2).save(folder + "/165@2x.png");
     if (!written) {
         std::fprintf(stderr, "draw_about_picture: cannot write into %s\n", argv[1]);
         return 1;

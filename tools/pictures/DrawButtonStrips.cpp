@@ -169,6 +169,9 @@ bool Save(const QImage &image, const QString &path)
 
 int main(int argc, char *argv[])
 {
+    // Drawing needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: draw_button_strips OUTPUT_FOLDER\n");

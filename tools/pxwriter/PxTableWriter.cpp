@@ -2,7 +2,11 @@
 
 #include "tools/pxwriter/PxLib.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace pxwriter {
 
@@ -288,11 +292,40 @@ bool PxTableWriter::Finish()
         m_doc = nullptr;
     }
     if (m_file != nullptr) {
+        if (ok && !m_options.sortOrder.empty())
+            ok = writeSortOrder();
         if (std::fclose(m_file) != 0)
             ok = fail("cannot close the table file");
         m_file = nullptr;
     }
     return ok;
+}
+
+// pxlib always names the sort order "ANSIINTL": the name is replaced in the written header.
+bool PxTableWriter::writeSortOrder()
+{
+    static const std::string pxlibName = "ANSIINTL";
+    std::vector<char> header(0x78);
+    if (m_options.sortOrder.size() > 31 || std::fseek(m_file, 0, SEEK_SET) != 0
+        || std::fread(header.data(), 1, header.size(), m_file) != header.size())
+        return fail("cannot read the header back to set its sort order");
+    const std::size_t headerSize = static_cast<uint8_t>(header[2]) | static_cast<uint8_t>(header[3]) << 8;
+    header.resize(headerSize);
+    if (std::fseek(m_file, 0, SEEK_SET) != 0
+        || std::fread(header.data(), 1, headerSize, m_file) != headerSize)
+        return fail("cannot read the header back to set its sort order");
+    const std::string text(header.begin(), header.end());
+    const std::size_t at = text.rfind(pxlibName + '\0');
+    if (at == std::string::npos || at + m_options.sortOrder.size() + 1 > headerSize)
+        return fail("the header has no sort order name to replace");
+    std::string name = m_options.sortOrder;
+    name.resize(std::max(name.size() + 1, pxlibName.size() + 1), '\0');
+    const char byte = static_cast<char>(m_options.sortOrderByte);
+    if (std::fseek(m_file, 0x29, SEEK_SET) != 0 || std::fwrite(&byte, 1, 1, m_file) != 1
+        || std::fseek(m_file, static_cast<long>(at), SEEK_SET) != 0
+        || std::fwrite(name.data(), 1, name.size(), m_file) != name.size())
+        return fail("cannot write the sort order");
+    return true;
 }
 
 bool PxTableWriter::WriteTable(const std::string &path, const std::vector<FieldSpec> &fields,

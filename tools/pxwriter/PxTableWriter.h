@@ -51,6 +51,10 @@ struct TableOptions {
     int blockSizeKb = 0; // 1..32; 0 = pxlib's default
     int formatLevel = 7; // 5 or 7 (version byte 11 or 12)
     std::string tableName; // empty: the file name
+    // The sort order the header names, in place of pxlib's own ("ANSIINTL", byte 0x62): a name
+    // of up to 31 bytes and the sort-order byte. Empty: pxlib's.
+    std::string sortOrder;
+    uint8_t sortOrderByte = 0;
 };
 
 class PxTableWriter {
@@ -76,6 +80,7 @@ public:
 private:
     bool fail(std::string text);
     bool putValue(const FieldSpec &field, const Value &value, char *data);
+    bool writeSortOrder();
 
     std::vector<FieldSpec> m_fields;
     std::vector<int> m_offsets;

@@ -3,9 +3,9 @@
 #include "res/StringTable.h"
 #include "utl/WBoxID.h"
 #include "utl/about/ControlId.h"
-#include "utl/about/DialogUnits.h"
 #include "utl/about/FrameRearrangement.h"
 #include "utl/about/NoticeText.h"
+#include "utl/about/UtlDialogUnits.h"
 #include "utl/about/WCopyrightsDlg.h"
 #include "zizoridev/wording/TextFormat.h"
 
@@ -40,7 +40,7 @@ WAboutBox::WAboutBox(QWidget *parent)
     setWindowTitle(CaptionTemplate);
     m_versionTemplate = VersionLineTemplate;
 
-    const DialogUnits units(font());
+    const UtlDialogUnits units(font());
     setFixedSize(units.X(367), units.Y(227));
 
     auto addButton = [&](int id, const QString &text, QRect rect) {

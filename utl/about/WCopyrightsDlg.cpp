@@ -2,7 +2,7 @@
 
 #include "res/StringTable.h"
 #include "utl/about/ControlId.h"
-#include "utl/about/DialogUnits.h"
+#include "utl/about/UtlDialogUnits.h"
 #include "utl/about/WUtlPrintDialog.h"
 #include "zizoridev/wording/TextFormat.h"
 
@@ -31,7 +31,7 @@ WCopyrightsDlg::WCopyrightsDlg(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(false);
 
-    const DialogUnits units(font());
+    const UtlDialogUnits units(font());
     setFixedSize(units.X(216), units.Y(219));
 
     m_okButton = new QPushButton(QStringLiteral("OK"), this);

@@ -150,14 +150,13 @@ void WTextScrollCtrl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     drawFrame(&painter);
     const QImage frame = ComposeFrame();
-    if (frame.isNull())
+    if (frame.isNull()) {
+        painter.fillRect(contentsRect(), palette().color(QPalette::Button));
         return;
-    // The picture's size when there is one (the control fits it after Setup), else the client's.
-    const QSize copied = m_picture.isNull() ? QSize(m_clientWidth, m_clientHeight)
-                                            : m_picture.deviceIndependentSize().toSize();
-    const QSize shown = copied.boundedTo(contentsRect().size());
-    const qreal ratio = frame.devicePixelRatio();
-    painter.drawImage(QRect(contentsRect().topLeft(), shown), frame, QRect(QPoint(0, 0), shown * ratio));
+    }
+    // The whole client area in one block: the image holds the background wherever the picture
+    // does not reach, so nothing under it is left unpainted.
+    painter.drawImage(contentsRect().topLeft(), frame);
 }
 
 void WTextScrollCtrl::timerEvent(QTimerEvent *event)

@@ -69,6 +69,82 @@ TEST_F(SettingsIniFile, WriteKeepsEveryOtherByteOfASharedFile)
     EXPECT_EQ(ini.ReadString("Main", "NoRem"), "12,6,3,1998;");
 }
 
+// A file with CR-only line ends (an old Mac's) is read line by line; a write changes the one
+// line and adds lines with CR too.
+TEST_F(SettingsIniFile, CrOnlyLineEndsAreLinesAndAreKept)
+{
+    TestFolder::Write(path, "[Main]\rShowBday=1\rDBPath=\rNoRem=\r[Print]\rMargins=1\r");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Main", "ShowBday"), "1");
+    ASSERT_TRUE(ini.WriteString("Main", "DBPath", "custom"));
+    ASSERT_TRUE(ini.WriteString("Main", "SizeRem", "1,2,3,4,0"));
+    EXPECT_EQ(TestFolder::Read(path),
+        "[Main]\rShowBday=1\rDBPath=custom\rNoRem=\rSizeRem=1,2,3,4,0\r[Print]\rMargins=1\r");
+    EXPECT_EQ(ini.ReadString("Main", "DBPath"), "custom");
+}
+
+// UTF-16 (with its mark, as a Windows program may write it) in either byte order, and its
+// UTF-8 equivalent with a mark: read, and written back in the file's own encoding and breaks.
+TEST_F(SettingsIniFile, UnicodeFilesAreReadAndWrittenInTheirOwnEncoding)
+{
+    const std::u16string before = u"[Main]\r\nDBPath=Familie M\u00fcller \U0001F333\r\nNoRem=7,5,3,1998;\r\n";
+    const std::u16string after
+        = u"[Main]\r\nDBPath=Familie M\u00fcller \U0001F333\r\nNoRem=\r\nSizeRem=1,2,3,4,0\r\n";
+    const auto utf16 = [](const std::u16string &text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string { high, low } : std::string { low, high };
+        }
+        return bytes;
+    };
+    const struct {
+        const char *name;
+        std::string before, after;
+    } cases[] = {
+        { "UTF-16LE", utf16(before, false), utf16(after, false) },
+        { "UTF-16BE", utf16(before, true), utf16(after, true) },
+        { "UTF-8 with a mark",
+            "\xEF\xBB\xBF[Main]\r\nDBPath=Familie M\xC3\xBCller \xF0\x9F\x8C\xB3\r\nNoRem=7,5,3,1998;\r\n",
+            "\xEF\xBB\xBF[Main]\r\nDBPath=Familie M\xC3\xBCller "
+            "\xF0\x9F\x8C\xB3\r\nNoRem=\r\nSizeRem=1,2,3,4,0\r\n" },
+    };
+    const IniFile ini(path);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder::Write(path, c.before);
+        EXPECT_EQ(ini.ReadString("Main", "DBPath"), "Familie M\xC3\xBCller \xF0\x9F\x8C\xB3");
+        EXPECT_EQ(ini.ReadString("Main", "NoRem"), "7,5,3,1998;");
+        ASSERT_TRUE(ini.WriteString("Main", "NoRem", ""));
+        ASSERT_TRUE(ini.WriteString("Main", "SizeRem", "1,2,3,4,0"));
+        EXPECT_EQ(TestFolder::Read(path), c.after);
+    }
+}
+
+// A file whose encoding a write could not keep is never written: mixing encodings would garble
+// it for the family-tree program.
+TEST_F(SettingsIniFile, AFileWhoseEncodingCannotBeKeptIsNeverWritten)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+        const char *value; // what is written
+    } cases[] = {
+        { "UTF-16 cut in a character", std::string("\xFF\xFE[\0M\0", 6) + "a", "1" },
+        { "UTF-16 with a lone surrogate", std::string("\xFF\xFE[\0\x00\xD8]\0", 8), "1" },
+        { "UTF-16 without a mark", std::string("[\0M\0a\0i\0n\0]\0\r\0\n\0", 16), "1" },
+        { "a value that is not UTF-8 for a UTF-16 file", std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0", 14),
+            "M\xFCller" },
+    };
+    const IniFile ini(path);
+    for (const auto &c : cases) {
+        TestFolder::Write(path, c.bytes);
+        EXPECT_FALSE(ini.WriteString("Main", "DBPath", c.value)) << c.name;
+        EXPECT_EQ(TestFolder::Read(path), c.bytes) << c.name;
+    }
+}
+
 TEST_F(SettingsIniFile, MissingFileReadsEmptyAndIsCreatedByAWrite)
 {
     const IniFile ini(path);

@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsIniFind,
         FindCase { "non_ascii_bytes", "[Main]\nDBPath=F\xE4milie/\xC3\xA9t\xE9\n", "Main", "DBPath",
             "F\xE4milie/\xC3\xA9t\xE9" },
         FindCase { "no_final_break", "[Main]\nA=1", "Main", "A", "1" },
+        // Lines end at CR LF, LF or a lone CR, whichever the file uses.
+        FindCase { "cr_only_lines", "[Other]\rA=0\r[Main]\rDBPath=x\rA=1\r", "Main", "A", "1" },
+        FindCase { "mixed_line_ends", "[Main]\r\nB=0\rA=1\nC=2", "Main", "A", "1" },
         FindCase { "header_without_bracket_ignored", "[Main]\n[Broken\nA=1\n", "Main", "A", "1" },
         FindCase { "empty_key_never_found", "[Main]\n=1\n", "Main", "", std::nullopt },
         FindCase { "empty_text", "", "Main", "A", std::nullopt }),
@@ -96,6 +99,16 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsIniSet,
         SetCase { "add_section_after_blank_line", "[X]\nB=2\n\n", "C", "3", "[X]\nB=2\n\n[Main]\nC=3\n" },
         SetCase { "add_section_without_final_break", "[X]\nB=2", "C", "3", "[X]\nB=2\n\n[Main]\nC=3" },
         SetCase { "new_text", "", "C", "3", "[Main]\nC=3\n" },
+        SetCase {
+            "replace_with_cr", "[Main]\rDBPath=\rB=2\r", "DBPath", "custom", "[Main]\rDBPath=custom\rB=2\r" },
+        SetCase { "add_key_with_cr", "[Main]\rA=1\r[X]\r", "C", "3", "[Main]\rA=1\rC=3\r[X]\r" },
+        SetCase { "add_section_with_cr", "[X]\rB=2\r", "C", "3", "[X]\rB=2\r\r[Main]\rC=3\r" },
+        SetCase {
+            "add_section_with_cr_without_final_break", "[X]\rB=2", "C", "3", "[X]\rB=2\r\r[Main]\rC=3" },
+        SetCase { "add_section_after_blank_crlf_line", "[X]\r\nB=2\r\n\r\n", "C", "3",
+            "[X]\r\nB=2\r\n\r\n[Main]\r\nC=3\r\n" },
+        // The first line's break sets the style of the lines a write adds.
+        SetCase { "mixed_takes_the_first_break", "[Main]\rA=1\nB=2\n", "C", "3", "[Main]\rA=1\nB=2\nC=3\r" },
         SetCase {
             "non_ascii_value", "[Main]\nA=1\n", "A", "Gro\xDF/\xC3\xB6", "[Main]\nA=Gro\xDF/\xC3\xB6\n" }),
     [](const testing::TestParamInfo<SetCase> &p) { return std::string(p.param.name); });

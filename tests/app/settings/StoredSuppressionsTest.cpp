@@ -137,4 +137,18 @@ TEST_F(SettingsNoRem, ValueCutAt4095LosesOnlyTheCutRecordAndThoseAfter)
     EXPECT_EQ(list.Entries().back().eventId, 10000203u);
 }
 
+// A kept record goes back exactly as it was read: a year too large for the date (read as
+// 2147483647) must not be rewritten as that number, nor odd spellings tidied up.
+TEST_F(SettingsNoRem, KeptRecordsAreWrittenBackAsTheyWereRead)
+{
+    const std::string kept = "1,21,12,99999999999999999999; 7 ,05,3,+1998;4294967291,1,1,2000 ;";
+    TestFolder::Write(path, "[Main]\r\nNoRem=" + kept + "9,1,1,1990;\r\n");
+    LoadSuppressions(settings, list, TableDate(1998, 3, 5));
+    ASSERT_EQ(Records(list.Entries()),
+        (std::vector<Record> { { 1, 21, 12, 2147483647 }, { 7, 5, 3, 1998 }, { 4294967291u, 1, 1, 2000 } }));
+    list.AddSuppression(8, TableDate(1998, 3, 20));
+    EXPECT_TRUE(SaveSuppressions(settings, list));
+    EXPECT_EQ(TestFolder::Read(path), "[Main]\r\nNoRem=" + kept + "8,20,3,1998;\r\n");
+}
+
 } // namespace

@@ -274,3 +274,28 @@ TEST_F(ParadoxRealTables, KnownValues)
         EXPECT_TRUE(IsBlank(table->Record(0), 8));
     }
 }
+
+// The sort order each header records: named by versions 4.x and later (where a name follows the
+// field names), by its byte alone in versions 3.x.
+TEST_F(ParadoxRealTables, SortOrderOfTheHeader)
+{
+    const struct {
+        const char *table;
+        const char *name;
+        uint8_t byte;
+    } cases[] = {
+        { "paradoxReader/src/test/resources/examples/MEMBRE.DB", "intl", 0xB7 },
+        { "paradoxReader/src/test/resources/examples/CUSTOMER.DB", "ANSII850", 0x11 },
+        { "paradoxdriver/src/test/resources/db/AREACODES.DB", "DBWINUS0", 0x4C },
+        { "paradoxdriver/src/test/resources/db/AREACODE.DB", "ascii", 0x00 },
+        { "paradoxdriver/src/test/resources/db/GENERAL.DB", "china", 0x03 },
+        { "paradoxdriver/src/test/resources/areas/STATES.DB", "", 0x00 }, // version 3.0
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        std::shared_ptr<const Table> table;
+        ASSERT_EQ(Table::Open((m_folder / c.table).string(), table), Error::None);
+        EXPECT_EQ(table->SortOrderName(), c.name);
+        EXPECT_EQ(+table->SortOrderByte(), +c.byte);
+    }
+}

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,27 @@ TEST_F(TodaysList, StoredNoticeCodeFallingTodayIsNoNotice)
     EXPECT_EQ(m_rows.ItemValueAt(1), EventWithPeople);
     EXPECT_FALSE(m_rows.Collections().IsNoticeAt(1));
     EXPECT_EQ(*m_rows.Collections().DateAt(1), TableDate(1999, 3, 10));
+}
+
+// The titles are listed in the table's international order: accented letters with their base
+// letter, whatever their case.
+TEST_F(TodaysList, TitlesInTheInternationalOrder)
+{
+    OpenDatabase(json::array({
+        Event(1, "Ezra", "plain", "1990-03-10", "yearly"),
+        Event(2, "\u00c9mile", "plain", "1990-03-10", "yearly"),
+        Event(3, "\u00d6berg", "plain", "1990-03-10", "yearly"),
+        Event(4, "emil", "plain", "1990-03-10", "yearly"),
+        Event(5, "Olsen", "plain", "1990-03-10", "yearly"),
+        Event(6, "\u00c5sa", "plain", "1990-03-10", "yearly"),
+        Event(7, "Bo", "plain", "1990-03-10", "yearly"),
+    }));
+    Build(1999, 3, 10);
+    std::vector<std::string> titles;
+    for (int i = 0; i < m_rows.Count(); ++i)
+        titles.push_back(m_rows.TextAt(i));
+    EXPECT_EQ(titles,
+        (std::vector<std::string> { "\u00c5sa", "Bo", "emil", "\u00c9mile", "Ezra", "\u00d6berg", "Olsen" }));
 }
 
 TEST_F(TodaysList, DetailsOfTheSelectedRowAndItsDate)

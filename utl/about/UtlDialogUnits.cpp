@@ -1,4 +1,4 @@
-#include "utl/about/DialogUnits.h"
+#include "utl/about/UtlDialogUnits.h"
 
 #include <QFontMetrics>
 
@@ -14,7 +14,7 @@ int AverageLetterWidth(const QFontMetrics &metrics)
 
 } // namespace
 
-DialogUnits::DialogUnits(const QFont &dialogFont)
-    : DialogUnits(AverageLetterWidth(QFontMetrics(dialogFont)), QFontMetrics(dialogFont).height())
+UtlDialogUnits::UtlDialogUnits(const QFont &dialogFont)
+    : UtlDialogUnits(AverageLetterWidth(QFontMetrics(dialogFont)), QFontMetrics(dialogFont).height())
 {
 }

@@ -5,11 +5,11 @@
 
 // Dialog templates give positions and sizes in dialog units: a quarter of the dialog font's
 // average character width across, an eighth of its height down, as Windows measures them.
-class DialogUnits {
+class UtlDialogUnits {
 public:
-    explicit DialogUnits(const QFont &dialogFont);
+    explicit UtlDialogUnits(const QFont &dialogFont);
     // Base units measured elsewhere (average character width and height, in pixels).
-    DialogUnits(int baseWidth, int baseHeight) noexcept
+    UtlDialogUnits(int baseWidth, int baseHeight) noexcept
         : m_baseWidth(baseWidth)
         , m_baseHeight(baseHeight)
     {
