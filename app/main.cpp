@@ -2,6 +2,8 @@
 #include "app/ListOptions.h"
 #include "app/settings/ProgramFolder.h"
 #include "familydb/ErrorLog.h"
+#include "utl/ConfigLookup.h"
+#include "utl/dialog/WarningBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +32,9 @@ int main(int argc, char *argv[])
         app.SetMessageSink([](const std::string &, const std::string &text) { std::cerr << text << '\n'; });
     } else {
         qt = std::make_unique<QApplication>(argc, argv);
+        // The maker's configuration folder is looked up by the utility dialogs; its warnings
+        // are message boxes the user acknowledges.
+        SetConfigWarningSink(UtlShowWarningBox);
     }
     app.InitInstance();
     // A listing that could not look tells its caller so; the window's run always ends quietly.

@@ -4,12 +4,12 @@
 
 #include <limits>
 
-ScanWindow::ScanWindow(int32_t requestedDay, int32_t requestedMonth, int32_t requestedYear) noexcept
-    : day(requestedDay)
-    , month(requestedMonth)
-    , year(requestedYear)
-    , nextMonth(requestedMonth)
-    , nextYear(requestedYear)
+ScanWindow::ScanWindow(const TableDate &requested) noexcept
+    : day(requested.Day())
+    , month(requested.Month())
+    , year(requested.Year())
+    , nextMonth(requested.Month())
+    , nextYear(requested.Year())
 {
     NextMonth(nextMonth, nextYear);
     firstDay = DayNumber(1, month, year);

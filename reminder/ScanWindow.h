@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TableDate.h"
+
 #include <cstdint>
 
 // The requested day of a scan and the month around it, fixed for the whole scan.
@@ -13,7 +15,7 @@ struct ScanWindow {
     int64_t lastDay = 0; // L: day number of the last day of month m
 
     ScanWindow() noexcept = default;
-    ScanWindow(int32_t requestedDay, int32_t requestedMonth, int32_t requestedYear) noexcept;
+    explicit ScanWindow(const TableDate &requested) noexcept;
 
     // A real date from year 1 on (short of the last representable year, which has no next
     // year). The date rules find nothing for any other window.

@@ -21,8 +21,8 @@ layers=(
     help              # the help file and its topics, free of any window code
     utl               # box file and configuration lookup, free of any window code
     utl/dialog        # the utility dialogs (window code)
+    utl/sysinfo       # the System Info dialog, opened by the about box
     utl/about
-    utl/sysinfo
     ui                # the main window, its controls, the help window
     app               # start-up and shutdown, the terminal listing
 )

@@ -69,7 +69,7 @@ BENCHMARK(TouchRecords)->Unit(benchmark::kMillisecond);
 void RulesForOneDay(benchmark::State &state)
 {
     const std::vector<EventRecord> &table = Table();
-    const ScanWindow window(15, 3, 2024);
+    const ScanWindow window(TableDate(2024, 3, 15));
     OccurrenceEntries entries;
     for (auto _ : state) {
         int64_t found = 0;
@@ -88,7 +88,7 @@ void RulesForEveryDayOfAYear(benchmark::State &state)
     std::vector<ScanWindow> windows;
     for (int32_t month = 1; month <= 12; ++month)
         for (int32_t day = 1; day <= MonthLength(1, month, 2024); ++day)
-            windows.emplace_back(day, month, 2024);
+            windows.emplace_back(TableDate(2024, month, day));
     OccurrenceEntries entries;
     for (auto _ : state) {
         int64_t found = 0;

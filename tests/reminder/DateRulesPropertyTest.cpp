@@ -219,7 +219,8 @@ std::vector<EventRecord> GeneratedRecords()
 void CheckDay(const EventRecord &r, const Date &requested)
 {
     OccurrenceEntries entries;
-    const int count = ApplyDateRules(r, ScanWindow(requested.day, requested.month, requested.year), entries);
+    const int count
+        = ApplyDateRules(r, ScanWindow(TableDate(requested.year, requested.month, requested.day)), entries);
 
     std::set<Date> today;
     std::set<Date> notices;

@@ -46,7 +46,7 @@ void Check(const RuleCase &c)
     OccurrenceEntries entries;
     // Leftovers of an earlier record must not survive.
     entries.fill(OccurrenceEntry { {}, {}, OccurrenceToday });
-    const int count = ApplyDateRules(c.record, ScanWindow(c.day, c.month, c.year), entries);
+    const int count = ApplyDateRules(c.record, ScanWindow(TableDate(c.year, c.month, c.day)), entries);
     ASSERT_EQ(count, static_cast<int>(c.expected.size())) << Describe(entries, count);
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
         const OccurrenceEntry &e = entries[i];
@@ -315,7 +315,10 @@ TEST(DateRules, ArbitraryRecordsStayWithinBounds)
         r.WeekNumber = static_cast<int16_t>(field(0, 6));
         r.RemindUnit = static_cast<int16_t>(field(0, 3));
 
-        const ScanWindow window(field(0, 32), field(0, 13), field(-2, 3000));
+        const int32_t year = field(-2, 3000);
+        const int32_t month = field(0, 13);
+        const int32_t day = field(0, 32);
+        const ScanWindow window(TableDate(year, month, day));
         OccurrenceEntries entries;
         const int count = ApplyDateRules(r, window, entries);
         ASSERT_GE(count, 0);

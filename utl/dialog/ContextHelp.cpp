@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWhatsThis>
 
@@ -145,7 +146,9 @@ QString HelpEngine::TopicText(const QString &helpFile, HelpContext context)
 
 void HelpEngine::ShowPopup(const QPoint &globalPos, const QString &text, QWidget *control)
 {
-    QWhatsThis::showText(globalPos, text, control);
+    // The pop-up would read text that looks like markup ("<unknown>") as rich text; the topic is
+    // plain text, shown as it stands, a paragraph for each blank-line-separated block.
+    QWhatsThis::showText(globalPos, Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), control);
 }
 
 bool HelpEngine::ShowContextMenu(const QPoint &globalPos, QWidget *control)

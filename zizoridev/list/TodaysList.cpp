@@ -23,7 +23,7 @@ bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions
     rows.Clear();
     const TableDate today(year, month, day);
     ZizorideVcanner scanner;
-    scanner.Open(day, month, year);
+    scanner.Open(today);
     EventRecord record;
     OccurrenceEntry entry;
     while (scanner.Next(record, entry)) {

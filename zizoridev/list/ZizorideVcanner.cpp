@@ -6,12 +6,12 @@ ZizorideVcanner::ZizorideVcanner() = default;
 
 ZizorideVcanner::~ZizorideVcanner() { Close(); }
 
-void ZizorideVcanner::Open(int32_t day, int32_t month, int32_t year)
+void ZizorideVcanner::Open(const TableDate &requested)
 {
     Close();
     m_reader = std::make_unique<EventTableReader>();
     m_reader->OrderByField(EventTableReader::kTitleField);
-    m_window = ScanWindow(day, month, year);
+    m_window = ScanWindow(requested);
     m_firstRead = true;
     m_exhausted = false;
     m_position = OccurrenceEntryCapacity;

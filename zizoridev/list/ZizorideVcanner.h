@@ -22,7 +22,7 @@ public:
 
     // Starts a scan for the requested date, closing any scan still open. Always succeeds; a table
     // that cannot be read simply yields nothing.
-    void Open(int32_t day, int32_t month, int32_t year);
+    void Open(const TableDate &requested);
 
     // The next pair, or false when the table is exhausted (or no scan is open).
     bool Next(EventRecord &record, OccurrenceEntry &entry);

@@ -26,7 +26,7 @@ struct Pair {
 std::vector<Pair> Scan(ZizorideVcanner &scanner, int32_t day, int32_t month, int32_t year)
 {
     std::vector<Pair> pairs;
-    scanner.Open(day, month, year);
+    scanner.Open(TableDate(year, month, day));
     EventRecord record;
     OccurrenceEntry entry;
     while (scanner.Next(record, entry))

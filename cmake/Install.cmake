@@ -1,0 +1,55 @@
+# Installing like a desktop program. Everything the program reads lives in its program folder
+# (settings, help, engine, registry store, box file), so the program and its files go there
+# together and bin/ holds a link to it. The default program folder is lib/zizoridev.
+#
+#   <prefix>/lib/zizoridev/    zizoridev, libidapi32.so, vkl.hlp, box.id, registry.reg,
+#                              config/valmorapp.ini (and the user's vkl.INI, vkllog.txt)
+#   <prefix>/bin/zizoridev     a link to the program
+#   <prefix>/share/applications/zizoridev.desktop, share/icons/hicolor/*/apps/zizoridev.png,
+#   <prefix>/share/man/man1/zizoridev.1
+#   the autostart entry zizoridev.desktop: ~/.config/autostart for a prefix in the home folder,
+#   /etc/xdg/autostart for /usr, <prefix>/etc/xdg/autostart otherwise (ZZ_INSTALL_AUTOSTARTDIR
+#   chooses another)
+set(ZZ_INSTALL_PROGRAMDIR "lib/zizoridev" CACHE STRING "Program folder, relative to the prefix or absolute")
+set(ZZ_INSTALL_AUTOSTARTDIR "" CACHE STRING "Folder of the autostart entry (empty: chosen by the prefix)")
+
+install(TARGETS zizoridev RUNTIME DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
+install(TARGETS idapi32 LIBRARY DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/res/vkl.hlp DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/share/zizoridev.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The program icon in the sizes drawn for it (res/icons/128-<size>.png).
+file(GLOB zz_icons ${PROJECT_SOURCE_DIR}/res/icons/128-*.png)
+foreach(icon IN LISTS zz_icons)
+  get_filename_component(name ${icon} NAME_WE)
+  string(REPLACE "128-" "" size ${name})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME zizoridev.png)
+endforeach()
+
+if(TARGET boxid)
+  set(zz_boxid_tool "$<TARGET_FILE:boxid>")
+else()
+  set(zz_boxid_tool "")
+endif()
+install(CODE "
+  set(ZZ_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+  set(ZZ_BINARY_DIR \"${PROJECT_BINARY_DIR}\")
+  set(ZZ_PROGRAMDIR \"${ZZ_INSTALL_PROGRAMDIR}\")
+  set(ZZ_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(ZZ_AUTOSTARTDIR \"${ZZ_INSTALL_AUTOSTARTDIR}\")
+  set(ZZ_BOXID_TOOL \"${zz_boxid_tool}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/InstallDesktopFiles.cmake\")
+  # bin/zizoridev: a relative link, so that the installation can be moved as a whole.
+  if(IS_ABSOLUTE \"\${ZZ_PROGRAMDIR}\")
+    set(zz_program \"\${ZZ_PROGRAMDIR}/zizoridev\")
+  else()
+    set(zz_program \"\${CMAKE_INSTALL_PREFIX}/\${ZZ_PROGRAMDIR}/zizoridev\")
+  endif()
+  set(zz_bin \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(RELATIVE_PATH zz_link_target \"\${zz_bin}\" \"\${zz_program}\")
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${zz_bin}\")
+  message(STATUS \"Installing: \${zz_bin}/zizoridev -> \${zz_link_target}\")
+  file(CREATE_LINK \"\${zz_link_target}\" \"\$ENV{DESTDIR}\${zz_bin}/zizoridev\" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${zz_bin}/zizoridev\")
+")

@@ -1,0 +1,123 @@
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the build's install rules into `prefix`, with `home` as the home folder.
+zztest::ProgramResult Install(const fs::path &prefix, const fs::path &home)
+{
+    zztest::RunOptions options;
+    options.setEnv = { { "HOME", home.string() } };
+    options.unsetEnv = { "XDG_CONFIG_HOME", "DESTDIR" };
+    return zztest::RunProgram(
+        ZZ_CMAKE_COMMAND, { "--install", ZZ_BUILD_DIR, "--prefix", prefix.string() }, options);
+}
+
+std::string DesktopValue(const fs::path &entry, const std::string &key)
+{
+    const std::string text = zztest::ReadFile(entry);
+    const std::size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + key.size() + 2;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+fs::path DesktopFileValidate()
+{
+    for (const char *folder : { "/usr/bin", "/usr/local/bin", "/bin" }) {
+        const fs::path tool = fs::path(folder) / "desktop-file-validate";
+        if (fs::exists(tool))
+            return tool;
+    }
+    return {};
+}
+
+zztest::ProgramResult List(const fs::path &program, const fs::path &cwd)
+{
+    zztest::RunOptions options;
+    options.workingDirectory = cwd;
+    options.setEnv = { { "LC_ALL", "en_US.UTF-8" } };
+    options.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY" };
+    return zztest::RunProgram(program, { "--list", "--date", "2026-06-15", "--details" }, options);
+}
+
+// A per-user installation, the documented default: everything where the README says, the
+// entries valid, and the installed program lists the reminders of a database put beside it.
+TEST(InstallTest, PerUserInstallationWorksWithNoFurtherStep)
+{
+    zztest::TempFolder root;
+    const fs::path home = root / "home";
+    const fs::path prefix = home / ".local";
+    const zztest::ProgramResult installed = Install(prefix, home);
+    ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
+
+    const fs::path programDir = prefix / "lib/zizoridev";
+    for (const char *file :
+        { "zizoridev", "libidapi32.so", "vkl.hlp", "registry.reg", "box.id", "config/valmorapp.ini" })
+        EXPECT_TRUE(fs::is_regular_file(programDir / file)) << file;
+    EXPECT_TRUE(fs::is_symlink(prefix / "bin/zizoridev"));
+    EXPECT_EQ(fs::canonical(prefix / "bin/zizoridev"), fs::canonical(programDir / "zizoridev"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/zizoridev.1"));
+    const fs::path menuEntry = prefix / "share/applications/zizoridev.desktop";
+    const fs::path autostart = home / ".config/autostart/zizoridev.desktop";
+    ASSERT_TRUE(fs::is_regular_file(menuEntry));
+    ASSERT_TRUE(fs::is_regular_file(autostart));
+
+    // Both entries start the installed program in its own folder, where the error log can go.
+    for (const fs::path &entry : { menuEntry, autostart }) {
+        EXPECT_EQ(DesktopValue(entry, "Exec"), "\"" + (programDir / "zizoridev").string() + "\"") << entry;
+        EXPECT_EQ(DesktopValue(entry, "Path"), programDir.string()) << entry;
+        EXPECT_EQ(DesktopValue(entry, "Icon"), "zizoridev") << entry;
+    }
+    const fs::path validate = DesktopFileValidate();
+    ASSERT_FALSE(validate.empty()) << "desktop-file-validate is missing: scripts/install-deps.sh --tests";
+    const zztest::ProgramResult valid
+        = zztest::RunProgram(validate, { menuEntry.string(), autostart.string() });
+    EXPECT_EQ(valid.exitCode, 0) << valid.out << valid.err;
+    EXPECT_EQ(valid.out + valid.err, "");
+
+    // The registry store names the installed engine folder.
+    EXPECT_NE(
+        zztest::ReadFile(programDir / "registry.reg").find("\"DLLPATH\"=\"" + programDir.string() + "\""),
+        std::string::npos);
+
+    // The installed program finds its engine and lists a database put beside it, started
+    // through the link in bin/ from another working directory.
+    const zztest::ProgramResult sample = zztest::RunProgram(
+        zztest::KinloomDbTool(), { "sample", "--date", "2026-06-15", (programDir / "custom").string() });
+    ASSERT_EQ(sample.exitCode, 0) << sample.err;
+    const zztest::ProgramResult listing = List(prefix / "bin/zizoridev", root.Path());
+    EXPECT_EQ(listing.exitCode, 0) << listing.err;
+    EXPECT_NE(listing.out.find("Birthday"), std::string::npos) << listing.out;
+    EXPECT_EQ(zztest::ReadFile(root / "vkllog.txt"), "");
+}
+
+TEST(InstallTest, SystemWideInstallationAutostartsFromTheSystemFolderAndKeepsAChangedStore)
+{
+    zztest::TempFolder root;
+    const fs::path prefix = root / "opt/valmor";
+    ASSERT_EQ(Install(prefix, root / "home").exitCode, 0);
+    EXPECT_TRUE(fs::is_regular_file(prefix / "etc/xdg/autostart/zizoridev.desktop"));
+    EXPECT_FALSE(fs::exists(root / "home/.config/autostart/zizoridev.desktop"));
+
+    // A store the user has added to is the user's: installing again keeps it.
+    const fs::path store = prefix / "lib/zizoridev/registry.reg";
+    const std::string changed
+        = zztest::ReadFile(store) + "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Mine]\r\n\"A\"=\"b\"\r\n";
+    zztest::WriteFile(store, changed);
+    const zztest::ProgramResult again = Install(prefix, root / "home");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(zztest::ReadFile(store), changed);
+    EXPECT_NE(again.out.find("Keeping the changed registry store"), std::string::npos) << again.out;
+}
+
+} // namespace
