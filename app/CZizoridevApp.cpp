@@ -11,6 +11,7 @@
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "ui/CZizoridevDlg.h"
 #include "zizoridev/list/TodaysList.h"
 
 #include <QMessageBox>
@@ -129,9 +130,9 @@ void CZizoridevApp::RunReminders(const TableDate &today)
         PrintListing(today);
         return;
     }
-    // The reminders window (dialog 102) runs here once it exists; until then the start-up path
-    // ends after the database and the dismissals have been loaded, which is what it does on a
-    // day with nothing due.
+    // The reminders window; with nothing due it ends during its set-up without being shown.
+    CZizoridevDlg window(*m_settings, m_suppressions, today);
+    window.DoModal();
 }
 
 void CZizoridevApp::PrintListing(const TableDate &today)
@@ -140,7 +141,7 @@ void CZizoridevApp::PrintListing(const TableDate &today)
     // One set of readers for every row's linked names, closed before the database is.
     WordingSources sources;
     sources.linkedNames = KeptReadersLinkedNames();
-    BuildTodaysList(rows, m_suppressions, today.Year(), today.Month(), today.Day(), sources);
+    BuildTodaysList(rows, m_suppressions, today, sources);
     std::ostream &out = *m_listOut;
     for (int i = 0; i < rows.Count(); ++i) {
         out << rows.TextAt(i) << '\n';

@@ -46,7 +46,7 @@ void OverwriteInPlace(const std::string &path, const std::string &bytes)
 
 struct Change {
     const char *name;
-    std::function<void(const TempDir &)> apply;
+    std::function<void(const zztest::TempFolder &)> apply;
     bool oldVersionKept; // true: the cursor goes on with the old rows; false: an error code
 };
 
@@ -74,15 +74,18 @@ TEST(EngineChangedTable, AnOpenCursorKeepsItsVersionOrSaysSo)
 {
     const std::vector<Change> changes = {
         { "cut short",
-            [](const TempDir &folder) { std::filesystem::resize_file(folder / "t.db", 64 * 1024); }, false },
+            [](const zztest::TempFolder &folder) {
+                std::filesystem::resize_file(folder / "t.db", 64 * 1024);
+            },
+            false },
         { "rewritten in place with the same size and modification time",
-            [](const TempDir &folder) {
+            [](const zztest::TempFolder &folder) {
                 WriteNumbered(folder / "new.db", "new ");
-                OverwriteInPlace(folder / "t.db", ReadFile(folder / "new.db"));
+                OverwriteInPlace(folder / "t.db", zztest::ReadFile(folder / "new.db"));
             },
             false },
         { "replaced by another file",
-            [](const TempDir &folder) {
+            [](const zztest::TempFolder &folder) {
                 WriteNumbered(folder / "new.db", "new ");
                 std::filesystem::rename(folder / "new.db", folder / "t.db");
             },
@@ -90,7 +93,7 @@ TEST(EngineChangedTable, AnOpenCursorKeepsItsVersionOrSaysSo)
     };
     for (const Change &change : changes) {
         SCOPED_TRACE(change.name);
-        TempDir folder;
+        zztest::TempFolder folder;
         WriteNumbered(folder / "t.db", "old ");
         ASSERT_GT(std::filesystem::file_size(folder / "t.db"), 256u * 1024u);
         Session s(folder.Path());
