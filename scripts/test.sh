@@ -18,7 +18,12 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON -DZZ_BUILD_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# The sanitized program itself, start to end, on damaged databases and hostile files: a read past
+# a value that a release run survives by luck fails here.
+program_stage='^(DamagedDatabases|HostileFiles)\.'
+echo "sanitizer stage: the program on damaged databases"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" -R "$program_stage"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" -E "$program_stage"
 
 scripts/fuzz.sh "${ZZ_FUZZ_SECONDS:-10}"

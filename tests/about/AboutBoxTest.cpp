@@ -5,10 +5,11 @@
 #include "tests/support/TempFolder.h"
 #include "utl/BoxFileFormat.h"
 #include "utl/WBoxID.h"
-#include "utl/about/ControlId.h"
+#include "utl/about/DialogItem.h"
 #include "utl/about/NoticeText.h"
 #include "utl/about/UtlDialogUnits.h"
 #include "utl/about/WCopyrightsDlg.h"
+#include "utl/sysinfo/WSysInfoDlg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -122,7 +123,7 @@ TEST(WAboutBox, TheLayoutClosesAroundThePictureLikeTheTemplate)
     EXPECT_EQ(about.box.Line(WAboutBox::BuildLineId)->y(), units.Y(182) + dy);
     // Everything still inside the box.
     for (QWidget *child : about.box.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        EXPECT_TRUE(about.box.rect().contains(child->geometry())) << ControlIdOf(child);
+        EXPECT_TRUE(about.box.rect().contains(child->geometry())) << UtlControlId(child);
 }
 
 TEST(WAboutBox, DoubleClicksSwitchToTheCreditsAndBack)
@@ -252,6 +253,31 @@ TEST(WAboutBox, TheCreditsStandStillWhileANoticeIsOpen)
         EXPECT_FALSE(seen.scrolling) << caption;
         EXPECT_TRUE(about.box.Picture().IsScrolling()) << "rolling again after " << caption;
     }
+}
+
+TEST(WAboutBox, SystemInfoOpensOverTheBoxWithTheCreditsStandingStill)
+{
+    const BoxFolder folder("(c)", Credits(), "Licence");
+    OpenAboutBox about(folder);
+    about.DoubleClickPicture();
+    ASSERT_TRUE(about.box.Picture().IsScrolling());
+
+    QString caption;
+    QWidget *owner = nullptr;
+    bool scrolling = true;
+    QTimer::singleShot(0, [&] {
+        if (auto *info = qobject_cast<WSysInfoDlg *>(QApplication::activeModalWidget())) {
+            caption = info->windowTitle();
+            owner = info->parentWidget();
+            scrolling = about.box.Picture().IsScrolling();
+            info->reject();
+        }
+    });
+    about.box.Button(WAboutBox::SystemInfoId)->click();
+    EXPECT_EQ(caption, QStringLiteral("System Info"));
+    EXPECT_EQ(owner, &about.box);
+    EXPECT_FALSE(scrolling);
+    EXPECT_TRUE(about.box.Picture().IsScrolling());
 }
 
 TEST(WAboutBox, WithoutParametersTheBoxEndsAtOnce)

@@ -2,6 +2,7 @@
 // pdftotext, page by page.
 #include "utl/about/WCopyrightsDlg.h"
 #include "utl/about/WUtlPrintDialog.h"
+#include "utl/dialog/ContextHelp.h"
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -12,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -254,6 +256,44 @@ TEST(WCopyrightsDlg, PrintOpensTheSystemPrintDialogAndCancellingPrintsNothing)
     });
     dialog.PrintButton()->click();
     EXPECT_TRUE(sawPrintDialog);
+}
+
+// A help engine that notes what it is asked instead of reading a help file.
+class RecordingHelp : public HelpEngine {
+public:
+    RecordingHelp() { UtlSetHelpEngine(this); }
+    ~RecordingHelp() override { UtlSetHelpEngine(nullptr); }
+
+    QString TopicText(const QString &helpFile, HelpContext context) override
+    {
+        asked.emplace_back(helpFile, context);
+        return QStringLiteral("topic");
+    }
+    void ShowPopup(const QPoint &, const QString &text, QWidget *) override { shown << text; }
+    bool ShowContextMenu(const QPoint &, QWidget *) override { return true; }
+
+    std::vector<std::pair<QString, HelpContext>> asked;
+    QStringList shown;
+};
+
+TEST(WCopyrightsDlg, F1OnTheNoticeShowsItsTopicFromTheHelpFile)
+{
+    RecordingHelp help;
+    WCopyrightsDlg dialog(nullptr, QStringLiteral("/opt/zizoridev/vkl.hlp"));
+    dialog.SetText(QStringLiteral("Notice"));
+    dialog.OnInitDialog();
+    dialog.show();
+    dialog.TextBox()->setFocus();
+    QTest::keyClick(dialog.TextBox(), Qt::Key_F1);
+    ASSERT_EQ(help.asked.size(), 1u);
+    EXPECT_EQ(help.asked[0], std::pair(QStringLiteral("/opt/zizoridev/vkl.hlp"), HelpContext { 1342177292 }));
+    EXPECT_EQ(help.shown, QStringList { QStringLiteral("topic") });
+
+    // The buttons have no topic of their own: the pop-up says so and no topic is read.
+    dialog.PrintButton()->setFocus();
+    QTest::keyClick(dialog.PrintButton(), Qt::Key_F1);
+    EXPECT_EQ(help.asked.size(), 1u);
+    EXPECT_EQ(help.shown.size(), 2);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The scrolling picture control as a real widget: taking over a dialog's frame, resizing to the
 // picture, the timer, the cursor and dragging with the mouse.
 #include "utl/about/BitmapResource.h"
-#include "utl/about/ControlId.h"
+#include "utl/about/DialogItem.h"
 #include "utl/about/WTextScrollCtrl.h"
 
 #include <QFrame>
@@ -24,7 +24,7 @@ struct Host {
         frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         frame->setLineWidth(2);
         frame->setGeometry(10, 10, 500, 300);
-        SetControlId(frame, FrameId);
+        UtlSetControlId(frame, FrameId);
         window.show();
     }
 

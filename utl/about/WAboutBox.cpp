@@ -2,11 +2,12 @@
 
 #include "res/StringTable.h"
 #include "utl/WBoxID.h"
-#include "utl/about/ControlId.h"
+#include "utl/about/DialogItem.h"
 #include "utl/about/FrameRearrangement.h"
 #include "utl/about/NoticeText.h"
 #include "utl/about/UtlDialogUnits.h"
 #include "utl/about/WCopyrightsDlg.h"
+#include "utl/sysinfo/WSysInfoDlg.h"
 #include "zizoridev/wording/TextFormat.h"
 
 #include <QKeyEvent>
@@ -29,6 +30,9 @@ const QString VersionLineTemplate = QStringLiteral("%s\nCopyright \u00a9 2026 th
 
 constexpr int ScrollPeriodMs = 55;
 
+// The parameter pair the System Info dialog gets from the about box; it outlives every run.
+const SysInfoParam SystemInfoParam { 1, 0 };
+
 } // namespace
 
 WAboutBox::WAboutBox(QWidget *parent)
@@ -47,7 +51,7 @@ WAboutBox::WAboutBox(QWidget *parent)
         auto *button = new QPushButton(text, this);
         button->setGeometry(rect);
         button->setAutoDefault(false);
-        SetControlId(button, id);
+        UtlSetControlId(button, id);
         return button;
     };
     QPushButton *close = addButton(CloseId, QStringLiteral("Close"), units.Rect(305, 3, 60, 14));
@@ -65,7 +69,7 @@ WAboutBox::WAboutBox(QWidget *parent)
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame->setLineWidth(2);
     frame->setGeometry(units.Rect(3, 3, 299, 153));
-    SetControlId(frame, PictureFrameId);
+    UtlSetControlId(frame, PictureFrameId);
 
     auto addLine = [&](int id, const QString &text, QRect rect) {
         auto *line = new QLabel(text, this);
@@ -73,7 +77,7 @@ WAboutBox::WAboutBox(QWidget *parent)
         line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         line->setWordWrap(true);
         line->setTextFormat(Qt::PlainText);
-        SetControlId(line, id);
+        UtlSetControlId(line, id);
     };
     addLine(VersionLineId, m_versionTemplate, units.Rect(3, 160, 299, 17));
     addLine(BuildLineId, QStringLiteral("Build Information"), units.Rect(3, 182, 299, 8));
@@ -207,7 +211,7 @@ template <typename Run> void WAboutBox::WithScrollingStopped(Run run)
 
 void WAboutBox::OnSystemInfo()
 {
-    WithScrollingStopped([] {});
+    WithScrollingStopped([this] { UtlSysInfoDialog(this, SystemInfoParam); });
 }
 
 void WAboutBox::OnCopyright()

@@ -1,9 +1,11 @@
 #include "utl/about/WCopyrightsDlg.h"
 
 #include "res/StringTable.h"
-#include "utl/about/ControlId.h"
+#include "utl/about/DialogItem.h"
+#include "utl/about/ProgramHelpFile.h"
 #include "utl/about/UtlDialogUnits.h"
 #include "utl/about/WUtlPrintDialog.h"
+#include "utl/dialog/ContextHelp.h"
 #include "zizoridev/wording/TextFormat.h"
 
 #include <QCoreApplication>
@@ -24,11 +26,10 @@ QString WithLineFeeds(QString text)
 
 } // namespace
 
-WCopyrightsDlg::WCopyrightsDlg(QWidget *parent)
+WCopyrightsDlg::WCopyrightsDlg(QWidget *parent, const QString &helpFile)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Copyright"));
-    setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(false);
 
     const UtlDialogUnits units(font());
@@ -37,12 +38,12 @@ WCopyrightsDlg::WCopyrightsDlg(QWidget *parent)
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
     m_okButton->setGeometry(units.Rect(164, 203, 50, 14));
     m_okButton->setDefault(true);
-    SetControlId(m_okButton, 1);
+    UtlSetControlId(m_okButton, 1);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     m_printButton = new QPushButton(QStringLiteral("&Print..."), this);
     m_printButton->setGeometry(units.Rect(110, 203, 50, 14));
-    SetControlId(m_printButton, PrintButtonId);
+    UtlSetControlId(m_printButton, PrintButtonId);
     connect(m_printButton, &QPushButton::clicked, this, &WCopyrightsDlg::OnPrint);
 
     m_textBox = new QPlainTextEdit(this);
@@ -51,12 +52,15 @@ WCopyrightsDlg::WCopyrightsDlg(QWidget *parent)
     m_textBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_textBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_textBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SetControlId(m_textBox, TextBoxId);
+    UtlSetControlId(m_textBox, TextBoxId);
 
     // The buttons come after the text in the tab order, as in the dialog's template.
     setTabOrder(m_textBox, m_printButton);
     setTabOrder(m_printButton, m_okButton);
     m_okButton->setFocus();
+
+    // F1, the caption's "?" and right clicks ask the help file about the controls.
+    UtlInstallContextHelp(this, DialogId, helpFile.isEmpty() ? ProgramHelpFile() : helpFile);
 }
 
 void WCopyrightsDlg::OnInitDialog()

@@ -19,7 +19,8 @@ public:
     static constexpr int TextBoxId = 100;
     static constexpr int PrintButtonId = 101;
 
-    explicit WCopyrightsDlg(QWidget *parent = nullptr);
+    // Help requests go to `helpFile` (the program's own when empty).
+    explicit WCopyrightsDlg(QWidget *parent = nullptr, const QString &helpFile = {});
 
     void SetText(const QString &text) { m_text = text; }
     // The caption, in place of "Copyright"; also the printout's header.

@@ -1,7 +1,7 @@
 #include "utl/about/WTextScrollCtrl.h"
 
 #include "utl/about/BitmapResource.h"
-#include "utl/about/ControlId.h"
+#include "utl/about/DialogItem.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -30,7 +30,7 @@ void WTextScrollCtrl::TakeOverDialogItem(QWidget *parent, int controlId)
 {
     QWidget *item = DialogItem(parent, controlId);
     setParent(parent);
-    SetControlId(this, controlId);
+    UtlSetControlId(this, controlId);
     if (item == nullptr || item == this)
         return;
     // The item's place, frame and stacking become this control's; the item itself goes.

@@ -283,6 +283,19 @@ std::string ParsePpdFileVersion(std::string_view text)
     return version;
 }
 
+std::string PortOfDeviceUri(std::string_view uri)
+{
+    const std::size_t scheme = uri.find("://");
+    if (scheme == std::string_view::npos)
+        return std::string(uri);
+    const std::size_t authority = scheme + 3;
+    const std::size_t end = std::min(uri.find_first_of("/?#", authority), uri.size());
+    const std::size_t at = uri.substr(0, end).rfind('@');
+    if (at == std::string_view::npos || at < authority)
+        return std::string(uri);
+    return std::string(uri.substr(0, authority)) + std::string(uri.substr(at + 1));
+}
+
 std::string FindModuleFile(std::string_view modulesDep, std::string_view module)
 {
     const std::string wanted = ModuleKey(module);

@@ -54,6 +54,11 @@ std::optional<std::pair<int, int>> ParseMajorMinor(std::string_view text);
 // The value of "*FileVersion:" in a printer description (PPD) file.
 std::string ParsePpdFileVersion(std::string_view text);
 
+// A print queue's device URI as the port column shows it: without any user name or password
+// it carries ("smb://anna:secret@host/printer" → "smb://host/printer"), since the list is shown
+// and saved in the clear.
+std::string PortOfDeviceUri(std::string_view uri);
+
 // The line of modules.dep that names a kernel module: its file path relative to the modules
 // folder. Module names treat "-" and "_" alike.
 std::string FindModuleFile(std::string_view modulesDep, std::string_view module);

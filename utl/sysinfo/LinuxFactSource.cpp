@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 
+#include <cups/cups.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -149,6 +150,9 @@ std::optional<DisplayFacts> LinuxFactSource::Display()
 PrinterList LinuxFactSource::Printers()
 {
     PrinterList list;
+    // Qt tells no printer's port: CUPS names the device each queue prints to.
+    cups_dest_t *dests = nullptr;
+    const int destCount = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     for (const QString &name : QPrinterInfo::availablePrinterNames()) {
         const QPrinterInfo printer = QPrinterInfo::printerInfo(name);
         if (printer.isNull()) {
@@ -168,8 +172,13 @@ PrinterList LinuxFactSource::Printers()
             facts.driverDate = ModificationTime(info);
             facts.driverVersion = ParseMajorMinor(ParsePpdFileVersion(ReadSmallFile(ppd)));
         }
+        if (const cups_dest_t *dest = cupsGetDest(facts.name.c_str(), nullptr, destCount, dests)) {
+            if (const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options))
+                facts.port = PortOfDeviceUri(uri);
+        }
         list.printers.push_back(std::move(facts));
     }
+    cupsFreeDests(destCount, dests);
     return list;
 }
 

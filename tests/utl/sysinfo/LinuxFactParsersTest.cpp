@@ -132,4 +132,11 @@ TEST(LinuxFactParsers, DriverFactsFromModuleListAndPrinterFiles)
     EXPECT_EQ(ParseMajorMinor("1.2.3"), (std::pair { 1, 2 }));
     EXPECT_EQ(ParseMajorMinor("20"), (std::pair { 20, 0 }));
     EXPECT_EQ(ParseMajorMinor("v1"), std::nullopt);
+
+    // A port never shows the credentials a device URI may carry.
+    EXPECT_EQ(PortOfDeviceUri("smb://anna:secret@fileserver/office"), "smb://fileserver/office");
+    EXPECT_EQ(PortOfDeviceUri("ipp://bob@printer.local:631/ipp/print"), "ipp://printer.local:631/ipp/print");
+    EXPECT_EQ(PortOfDeviceUri("socket://192.168.1.20:9100"), "socket://192.168.1.20:9100");
+    EXPECT_EQ(PortOfDeviceUri("usb://HP/LaserJet?serial=00X@1"), "usb://HP/LaserJet?serial=00X@1");
+    EXPECT_EQ(PortOfDeviceUri("parallel:/dev/lp0"), "parallel:/dev/lp0");
 }

@@ -1,0 +1,10 @@
+#include "utl/about/ProgramHelpFile.h"
+
+#include "app/settings/ProgramFolder.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+
+QString ProgramHelpFile()
+{
+    return QString::fromStdString(ExecutableFolder() + LoadString(sid::HelpFileName));
+}
