@@ -78,7 +78,7 @@ CZizoridevDlg::CZizoridevDlg(
     , m_today(today)
 {
     m_listBuilder = [this](ReminderRowModel &rows, const TableDate &day) {
-        BuildTodaysList(rows, m_suppressions, day.Year(), day.Month(), day.Day(), m_sources);
+        BuildTodaysList(rows, m_suppressions, day, m_sources);
     };
     m_hIcon = pictures::ProgramIconSet();
     setWindowTitle(QStringLiteral("Valmor Zizoridev"));
