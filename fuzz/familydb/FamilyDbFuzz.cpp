@@ -2,7 +2,6 @@
 // of the five tables, the rest replaces that table's file in an otherwise sound database, and
 // every reader kind then does what the program does with it.
 
-#include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
@@ -14,6 +13,7 @@
 #include "familydb/NameEventTableReader.h"
 #include "res/NameTables.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
 #include "tools/kinloomdb/GeneratedDatabases.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 
@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <memory>
 
 namespace {
@@ -32,8 +31,7 @@ constexpr std::array<const char *, 5> kTables
 struct Setup {
     Setup()
     {
-        SetEngineModule(dlopen(ZZ_FUZZ_ENGINE, RTLD_NOW | RTLD_LOCAL));
-        if (EngineModule() == nullptr)
+        if (!zztest::UseLoadedEngine())
             std::abort();
         std::string error;
         using namespace std::chrono;
@@ -75,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         zztest::WriteFile(custom / kTables[data[0] % kTables.size()],
             std::string(reinterpret_cast<const char *>(data + 1), size - 1));
 
-    OpenFamilyDatabase(DatabaseFolder(*setup.settings, setup.folder.Path().string()));
+    zztest::OpenProgramDatabase(*setup.settings, setup.folder.Path());
     {
         EventTableReader events;
         events.OrderByField(EventTableReader::kTitleField);
