@@ -12,6 +12,7 @@
 
 #include "FieldInfo.h"
 #include "IndexDef.h"
+#include "OrderFile.h"
 #include "Ordering.h"
 #include "idapi32.h"
 #include "paradox/ParadoxTable.h"
@@ -59,8 +60,13 @@ public:
     // table could not be read for it.
     const std::vector<uint32_t> *RecordsWithValue(const FieldInfo &field, int64_t value);
 
+    // Writes the table's record layout and orderings to its file of saved orderings when any of
+    // them is new since the table was opened (see DBI_ORDERS_SUFFIX).
+    void SaveOrderings();
+
 private:
     void SaveCatalog();
+    void AdoptSavedOrderings(const SavedOrders &saved);
 
     std::string m_path;
     FileStamp m_stamp;
@@ -70,6 +76,8 @@ private:
     std::vector<IndexDef> m_indexes; // own primary first, then by creation
     std::map<uint16_t, std::shared_ptr<const Ordering>> m_orderings;
     std::map<uint16_t, std::unordered_map<int64_t, std::vector<uint32_t>>> m_valueIndexes; // by field offset
+    int64_t m_openedAtNs = 0; // the clock's time when the table was opened
+    bool m_ordersChanged = false; // something to save: a new layout or a new ordering
 };
 
 DBIResult ToResult(paradox::Error error);
