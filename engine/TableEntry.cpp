@@ -31,6 +31,8 @@ DBIResult ToResult(paradox::Error error)
         return DBIERR_ENCRYPTED;
     case paradox::Error::TooLarge:
         return DBIERR_NOMEMORY;
+    case paradox::Error::Changed:
+        return DBIERR_READERR;
     default:
         return DBIERR_CORRUPTTABLE;
     }
@@ -41,10 +43,12 @@ DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, cons
 {
     auto entry = std::make_shared<TableEntry>();
     entry->m_path = path;
-    entry->m_stamp = stamp;
     const paradox::Error error = paradox::Table::Open(path, entry->m_table);
     if (error != paradox::Error::None || !entry->m_table)
         return error == paradox::Error::None ? DBIERR_CORRUPTTABLE : ToResult(error);
+    // The version actually opened, which may be newer than the one the caller looked at.
+    entry->m_stamp = entry->m_table->Identity();
+    (void)stamp;
     if (!DescribeFields(*entry->m_table, entry->m_fields))
         return DBIERR_CORRUPTTABLE;
     entry->m_page = &CodePage::ForNumber(entry->m_table->CodePage());
@@ -198,7 +202,8 @@ DBIResult TableEntry::Regenerate(uint16_t id)
         m_orderings.clear();
     else
         m_orderings.erase(id);
-    OrderingFor(*it);
+    if (!OrderingFor(*it))
+        return DBIERR_READERR;
     if (!it->maintained) {
         it->maintained = true;
         SaveCatalog();
@@ -247,16 +252,23 @@ std::shared_ptr<const Ordering> TableEntry::OrderingFor(const IndexDef &def)
         if (const IndexDef *primary = Primary())
             base = OrderingFor(*primary);
     }
+    if (!def.primary && !base && Primary())
+        return nullptr; // the primary order could not be built: neither can this one
     auto built = BuildOrdering(*m_table, def, m_fields, *m_page, base.get());
-    m_orderings[def.id] = built;
+    if (built)
+        m_orderings[def.id] = built;
     return built;
 }
 
-const std::vector<uint32_t> &TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value)
+const std::vector<uint32_t> *TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value)
 {
-    auto [it, added] = m_valueIndexes.try_emplace(field.offset);
-    auto &index = it->second;
-    if (added) {
+    auto found = m_valueIndexes.find(field.offset);
+    if (found == m_valueIndexes.end()) {
+        // Every record is looked at: read them in one go.
+        if (m_table->LoadAll() != paradox::Error::None)
+            return nullptr;
+        found = m_valueIndexes.try_emplace(field.offset).first;
+        auto &index = found->second;
         for (uint32_t r = 0; r < m_table->RecordCount(); ++r) {
             const uint8_t *bytes = m_table->Record(r) + field.offset;
             if (paradox::IsBlank(bytes, field.size))
@@ -266,8 +278,9 @@ const std::vector<uint32_t> &TableEntry::RecordsWithValue(const FieldInfo &field
         }
     }
     static const std::vector<uint32_t> none;
-    const auto found = index.find(value);
-    return found == index.end() ? none : found->second;
+    const auto &index = found->second;
+    const auto match = index.find(value);
+    return match == index.end() ? &none : &match->second;
 }
 
 } // namespace engine
