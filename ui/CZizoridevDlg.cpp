@@ -212,6 +212,8 @@ bool CZizoridevDlg::OnInitDialog()
         m_buttonFrame->AddShortcut(QKeySequence(Qt::ALT | Qt::Key_X), command::Exit);
         m_buttonFrame->AddShortcut(QKeySequence(Qt::ALT | Qt::Key_C), m_buttonSet.table[2].idCommand);
         m_buttonFrame->AddShortcut(QKeySequence(Qt::Key_F1), command::Help);
+        for (const auto &[id, label] : ButtonLabels)
+            m_buttonFrame->SetButtonLabel(id, tr(label));
     }
 
     // 8.
