@@ -496,10 +496,11 @@ const std::vector<uint32_t> *Engine::FilterCandidates(Cursor &cursor)
         if (!filter || !filter->active || !filter->expression.IntegerEquality(field, value))
             continue;
         if (!filter->candidatesKnown || filter->candidateOrder != cursor.ordering) {
-            const std::vector<uint32_t> &records = cursor.table->RecordsWithValue(*field, value);
             filter->candidates.clear();
-            for (const uint32_t r : records)
+            for (const TableEntry::ValueEntry &entry : cursor.table->RecordsWithValue(*field, value)) {
+                const uint32_t r = entry.record;
                 filter->candidates.push_back(cursor.ordering ? cursor.ordering->PositionOfRecord(r) : r);
+            }
             std::sort(filter->candidates.begin(), filter->candidates.end());
             filter->candidateOrder = cursor.ordering;
             filter->candidatesKnown = true;
