@@ -11,6 +11,7 @@
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "ui/CZizoridevDlg.h"
 #include "zizoridev/list/TodaysList.h"
 
 #include <QMessageBox>
@@ -129,9 +130,9 @@ void CZizoridevApp::RunReminders(const TableDate &today)
         PrintListing(today);
         return;
     }
-    // The reminders window (dialog 102) runs here once it exists; until then the start-up path
-    // ends after the database and the dismissals have been loaded, which is what it does on a
-    // day with nothing due.
+    // The reminders window; with nothing due it ends during its set-up without being shown.
+    CZizoridevDlg window(*m_settings, m_suppressions, today);
+    window.DoModal();
 }
 
 void CZizoridevApp::PrintListing(const TableDate &today)

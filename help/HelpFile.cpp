@@ -163,7 +163,9 @@ void Parser::Flush()
         block.kind = m_open == Open::ListItem ? HelpBlock::Kind::ListItem : HelpBlock::Kind::Paragraph;
         block.spans = ParseSpans(m_text);
     }
-    m_topics->back().blocks.push_back(std::move(block));
+    // A bare "- " with nothing after it is no item.
+    if (!block.spans.empty())
+        m_topics->back().blocks.push_back(std::move(block));
     m_open = Open::None;
     m_text.clear();
     m_pendingBlankLines = 0;
@@ -235,7 +237,8 @@ bool Parser::Line(std::string_view line, std::vector<HelpTopic> &topics)
         return true;
     }
     if (m_open == Open::Paragraph || m_open == Open::ListItem) {
-        m_text += ' ';
+        if (!m_text.empty())
+            m_text += ' ';
         m_text += trimmed;
         return true;
     }

@@ -7,10 +7,11 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev libcups2-dev
     pxlib-dev nlohmann-json3-dev
+    fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev remind birthday time python3 poppler-utils
-                  desktop-file-utils)
+                  desktop-file-utils xvfb xauth libx11-dev)
 fi
 
 missing=()

@@ -54,6 +54,13 @@ TEST(HelpFileTest, ParsesTopicsBlocksAndLinks)
     EXPECT_EQ(file.Find(10083), nullptr);
 }
 
+TEST(HelpFileTest, EmptyListItemsTakeTheirTextFromTheNextLineOrVanish)
+{
+    const HelpFile file = HelpFile::Parse("VKLHELP 1\n@topic 7 T\n- \n  later\n\n- \n");
+    ASSERT_TRUE(file.Ok());
+    EXPECT_EQ(file.Find(7)->blocks, (std::vector<HelpBlock> { { Kind::ListItem, { Text("later") } } }));
+}
+
 TEST(HelpFileTest, PlainTextForPopups)
 {
     const HelpFile file = HelpFile::Parse("VKLHELP 1\n@topic 7 T\nOne [two](8).\n\n- a\n- b\n\n    x  y\n");

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -291,4 +292,34 @@ TEST(WSysInfoDlg, HelpOnEachControlAndPlacementOverTheOwner)
     ASSERT_EQ(help.popups.size(), 5u);
     EXPECT_EQ(help.popups[4].first, "1342177340");
     UtlSetHelpEngine(nullptr);
+}
+
+TEST(WSysInfoDlg, ControlsFitTheTemplateWithoutClippingOrOverlap)
+{
+    for (const int pointSize : { 8, 10, 14 }) {
+        QFont font = QApplication::font();
+        font.setPointSize(pointSize);
+        const QFont before = QApplication::font();
+        QApplication::setFont(font);
+        WSysInfoDlg dialog(nullptr, { 1, 0 }, SampleSource());
+        QApplication::setFont(before);
+
+        const QRect client = dialog.rect();
+        auto *label = dialog.findChild<QLabel *>();
+        auto *combo = dialog.findChild<QComboBox *>("category");
+        auto *list = dialog.findChild<QListWidget *>("list");
+        auto *close = dialog.findChild<QPushButton *>("close");
+        auto *save = dialog.findChild<QPushButton *>("save");
+        for (QWidget *control : std::initializer_list<QWidget *> { label, combo, list, close, save })
+            EXPECT_TRUE(client.contains(control->geometry()))
+                << pointSize << " " << control->objectName().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance("Choose a category:"), label->width()) << pointSize;
+        // The template lets the label's box reach 1 unit under the combo box; its text stops short of it.
+        EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance("Choose a category:"), combo->x())
+            << pointSize;
+        EXPECT_LE(combo->geometry().bottom(), list->geometry().top()) << pointSize;
+        EXPECT_LE(list->geometry().bottom(), close->geometry().top()) << pointSize;
+        EXPECT_LT(close->geometry().right(), save->geometry().left()) << pointSize;
+        EXPECT_LE(save->fontMetrics().horizontalAdvance("Save..."), save->width()) << pointSize;
+    }
 }

@@ -1,0 +1,174 @@
+// The real program in a staged folder, showing its window on a virtual X display of the test's
+// own, as a user at a desktop would see it and close it.
+#include "tests/support/StagedProgramFolder.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string Title = "Valmor Zizoridev";
+
+std::string IsoDate(std::chrono::year_month_day day)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+        static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return text;
+}
+
+std::chrono::sys_days LocalToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    return std::chrono::year(local.tm_year + 1900) / (local.tm_mon + 1) / local.tm_mday;
+}
+
+// The same day and month in another year (28 February for 29 February).
+std::string InYear(std::chrono::sys_days day, int year)
+{
+    std::chrono::year_month_day ymd(day);
+    std::chrono::year_month_day moved = std::chrono::year(year) / ymd.month() / ymd.day();
+    if (!moved.ok())
+        moved = std::chrono::year(year) / ymd.month() / std::chrono::day(28);
+    return IsoDate(moved);
+}
+
+// How often the picture appears in the image: every pixel that is not its white background
+// matches there.
+int CountPicture(const QImage &image, const QImage &picture)
+{
+    int found = 0;
+    for (int y = 0; y + picture.height() <= image.height(); ++y) {
+        for (int x = 0; x + picture.width() <= image.width(); ++x) {
+            bool match = true;
+            for (int py = 0; py < picture.height() && match; ++py) {
+                for (int px = 0; px < picture.width() && match; ++px) {
+                    const QRgb p = picture.pixel(px, py) | 0xff000000;
+                    if (p != qRgb(255, 255, 255) && (image.pixel(x + px, y + py) | 0xff000000) != p)
+                        match = false;
+                }
+            }
+            found += match ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+class WindowEndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.IsRunning())
+            << display.Error() << " (scripts/install-deps.sh --tests installs Xvfb)";
+        stage.CopyIn(ZZ_PROGRAM_PATH);
+        stage.CopyIn(zztest::EngineLibrary());
+        stage.WriteRegistry();
+    }
+
+    void Start()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(display.Name()));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("VALMOR_REGISTRY");
+        environment.remove("QT_SCALE_FACTOR");
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(QString::fromStdString(stage.Folder().string()));
+        program.start(QString::fromStdString((stage / "zizoridev").string()), {});
+        ASSERT_TRUE(program.waitForStarted(5000));
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    zztest::VirtualDisplay display;
+    zztest::StagedProgramFolder stage;
+    QProcess program;
+};
+
+} // namespace
+
+TEST_F(WindowEndToEnd, ShowsTodaysRowsAndClosingStoresItsPlaceAndTheDismissals)
+{
+    const auto today = LocalToday();
+    const std::string events = R"({"events": [
+        {"id": 1, "title": "Anna Berg", "type": "birthday", "date": ")"
+        + InYear(today, 1990) + R"(", "repeat": "yearly"},
+        {"id": 2, "title": "Book club", "type": "plain", "date": ")"
+        + InYear(today, 2020) + R"(", "repeat": "yearly"},
+        {"id": 3, "title": "Lind wedding", "type": "anniversary", "date": ")"
+        + InYear(today + std::chrono::days(5), 2001) + R"(", "repeat": "yearly",
+         "notice": {"count": 7, "unit": "days"}}
+    ]})";
+    ASSERT_TRUE(stage.WriteDatabase(events));
+    stage.WriteSettings("[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;\r\n");
+    Start();
+
+    const zztest::VirtualDisplay::Window window = display.FindWindow(Title, 15s);
+    ASSERT_NE(window, 0u) << "no window; the program said: " << program.readAllStandardError().toStdString();
+    // After its first paint the window is 2 pixels smaller than its default 700 by 494.
+    const auto settled = std::chrono::steady_clock::now() + 10s;
+    while (display.Geometry(window).size() != QSize(698, 492) && std::chrono::steady_clock::now() < settled)
+        std::this_thread::sleep_for(20ms);
+    const QRect geometry = display.Geometry(window);
+    ASSERT_EQ(geometry.size(), QSize(698, 492));
+    std::this_thread::sleep_for(300ms);
+
+    // Each row shows its picture, and the details show the first row's once more.
+    const QImage shot = display.Grab(window);
+    ASSERT_FALSE(shot.isNull());
+    const std::map<int, int> expected { { 137, 0 }, { 138, 2 }, { 160, 1 }, { 161, 0 }, { 162, 1 } };
+    for (const auto &[number, count] : expected) {
+        const QImage picture(QString(":/pictures/%1.png").arg(number));
+        ASSERT_FALSE(picture.isNull()) << number;
+        EXPECT_EQ(CountPicture(shot, picture), count) << "picture " << number;
+    }
+    EXPECT_EQ(shot.pixelColor(3, shot.height() - 3), QColor(226, 209, 184));
+
+    display.Close(window);
+    ASSERT_TRUE(program.waitForFinished(10000)) << "the close box did not end the program";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(stage.ReadSettings(),
+        "[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;\r\nSizeRem=" + std::to_string(geometry.x()) + ","
+            + std::to_string(geometry.y()) + "," + std::to_string(geometry.x() + 698) + ","
+            + std::to_string(geometry.y() + 492) + ",0\r\n");
+}
+
+TEST_F(WindowEndToEnd, WithNothingDueTheProgramEndsWithoutAWindow)
+{
+    const auto today = LocalToday();
+    ASSERT_TRUE(stage.WriteDatabase(R"({"events": [{"id": 1, "title": "Later", "type": "plain", "date": ")"
+        + InYear(today + std::chrono::days(40), 2001) + R"(", "repeat": "yearly"}]})"));
+    stage.WriteSettings("[Main]\r\nDBPath=custom\r\n");
+    Start();
+    bool shown = false;
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (program.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < end) {
+        shown = shown || display.IsShown(Title);
+        program.waitForFinished(5);
+    }
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the program did not end by itself";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(stage.ReadSettings(), "[Main]\r\nDBPath=custom\r\nNoRem=\r\n");
+}

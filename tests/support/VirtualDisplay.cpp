@@ -1,0 +1,198 @@
+#include "VirtualDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace zztest {
+
+namespace {
+
+    // The window's title as the toolkit sets it (UTF-8 _NET_WM_NAME, else WM_NAME).
+    std::string TitleOf(Display *display, ::Window window)
+    {
+        const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(
+                display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
+                == Success
+            && data != nullptr) {
+            title.assign(reinterpret_cast<char *>(data), count);
+            XFree(data);
+            return title;
+        }
+        char *name = nullptr;
+        if (XFetchName(display, window, &name) && name != nullptr) {
+            title = name;
+            XFree(name);
+        }
+        return title;
+    }
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay(int width, int height, int depth)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        m_error = "no pipe";
+        return;
+    }
+    const std::string fd = std::to_string(pipeFds[1]);
+    const std::string screen
+        = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    std::vector<std::string> args { "Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp",
+        "-noreset" };
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        m_error = std::string("cannot start Xvfb: ") + std::strerror(spawned);
+        return;
+    }
+    m_serverPid = pid;
+
+    // The server writes its display number once it accepts clients.
+    std::string number;
+    pollfd wait { pipeFds[0], POLLIN, 0 };
+    while (poll(&wait, 1, 10000) > 0) {
+        char c = 0;
+        if (read(pipeFds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(pipeFds[0]);
+    if (number.empty()) {
+        m_error = "Xvfb did not start";
+        return;
+    }
+    m_name = ":" + number;
+    m_display = XOpenDisplay(m_name.c_str());
+    if (m_display == nullptr)
+        m_error = "cannot open display " + m_name;
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_display != nullptr)
+        XCloseDisplay(m_display);
+    if (m_serverPid > 0) {
+        kill(m_serverPid, SIGTERM);
+        int status = 0;
+        while (waitpid(m_serverPid, &status, 0) < 0 && errno == EINTR) { }
+    }
+}
+
+VirtualDisplay::Window VirtualDisplay::FindMapped(const std::string &title) const
+{
+    if (m_display == nullptr)
+        return 0;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable
+            && TitleOf(m_display, children[i]) == title)
+            found = children[i];
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+VirtualDisplay::Window VirtualDisplay::FindWindow(
+    const std::string &title, std::chrono::milliseconds timeout) const
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (const Window window = FindMapped(title))
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return 0;
+}
+
+bool VirtualDisplay::IsShown(const std::string &title) const { return FindMapped(title) != 0; }
+
+QRect VirtualDisplay::Geometry(Window window) const
+{
+    XWindowAttributes attributes;
+    if (m_display == nullptr || !XGetWindowAttributes(m_display, window, &attributes))
+        return {};
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+QImage VirtualDisplay::Grab(Window window) const
+{
+    const QRect geometry = Geometry(window);
+    if (geometry.isEmpty())
+        return {};
+    XImage *image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(geometry.width()),
+        static_cast<unsigned>(geometry.height()), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    QImage result(geometry.width(), geometry.height(), QImage::Format_RGB32);
+    for (int y = 0; y < geometry.height(); ++y) {
+        for (int x = 0; x < geometry.width(); ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            result.setPixel(x, y,
+                qRgb(static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                    static_cast<int>(pixel & 0xff)));
+        }
+    }
+    XDestroyImage(image);
+    return result;
+}
+
+void VirtualDisplay::Close(Window window) const
+{
+    if (m_display == nullptr)
+        return;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &event);
+    XFlush(m_display);
+}
+
+} // namespace zztest

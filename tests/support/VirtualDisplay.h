@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <chrono>
+#include <string>
+
+struct _XDisplay;
+
+namespace zztest {
+
+// An X server of the test's own (Xvfb, no window manager) on which the real program shows its
+// window, and the few things a user does to a window: find it by its title, look at it, close
+// it with the close box.
+class VirtualDisplay {
+public:
+    using Window = unsigned long;
+
+    explicit VirtualDisplay(int width = 1280, int height = 1024, int depth = 24);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    // Whether the server started; why not, when it did not.
+    bool IsRunning() const noexcept { return m_display != nullptr; }
+    const std::string &Error() const noexcept { return m_error; }
+    // The display name for $DISPLAY, ":N".
+    const std::string &Name() const noexcept { return m_name; }
+
+    // The mapped top-level window with that title, waiting up to `timeout`; 0 when none shows.
+    Window FindWindow(const std::string &title, std::chrono::milliseconds timeout) const;
+    // Whether any top-level window with that title is mapped now.
+    bool IsShown(const std::string &title) const;
+    // The window's client area in screen coordinates.
+    QRect Geometry(Window window) const;
+    // What the window shows now.
+    QImage Grab(Window window) const;
+    // Asks the window to close, as its close box does (WM_DELETE_WINDOW).
+    void Close(Window window) const;
+
+private:
+    Window FindMapped(const std::string &title) const;
+
+    int m_serverPid = -1;
+    std::string m_name;
+    std::string m_error;
+    ::_XDisplay *m_display = nullptr;
+};
+
+} // namespace zztest

@@ -1,0 +1,476 @@
+#include "CZizoridevDlg.h"
+
+#include "ButtonFrame.h"
+#include "DetailsLabel.h"
+#include "DialogUnits.h"
+#include "FontCellHeight.h"
+#include "PictureButtonStrip.h"
+#include "Pictures.h"
+#include "ReminderDialogTemplate.h"
+#include "ReminderListBox.h"
+#include "ReminderWindowLayout.h"
+#include "WindowPalette.h"
+#include "app/settings/SettingsFile.h"
+#include "app/settings/StoredPlacement.h"
+#include "reminder/Calendar.h"
+#include "res/NameTables.h"
+#include "res/StringIds.h"
+#include "res/StringTable.h"
+#include "zizoridev/list/TodaysList.h"
+#include "zizoridev/wording/LocaleDateParts.h"
+#include "zizoridev/wording/TextFormat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The header fonts' face; where it is not installed, a condensed bold sans of the system
+// stands in for it, which keeps the header line about the width it was drawn for.
+QFont HeaderFont(int cellHeight)
+{
+    QFont font;
+    font.setFamilies({ QString::fromStdString(LoadString(sid::HeaderFontFace)),
+        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow") });
+    font.setStyleHint(QFont::SansSerif);
+    font.setStretch(QFont::Condensed);
+    font.setWeight(QFont::Bold);
+    font.setItalic(false);
+    font.setUnderline(false);
+    return WithCellHeight(font, cellHeight);
+}
+
+// Sets a widget's geometry, never with a negative size.
+void Place(QWidget *widget, const QRect &rect)
+{
+    widget->setGeometry(rect.x(), rect.y(), std::max(0, rect.width()), std::max(0, rect.height()));
+}
+
+QFrame *NewRule(QWidget *parent, QFrame::Shape shape)
+{
+    auto *rule = new QFrame(parent);
+    rule->setFrameShape(shape);
+    rule->setFrameShadow(QFrame::Sunken);
+    return rule;
+}
+
+} // namespace
+
+CZizoridevDlg::CZizoridevDlg(
+    SettingsFile &settings, SuppressionList &suppressions, const TableDate &today, QWidget *parent)
+    : QDialog(parent)
+    , m_settings(settings)
+    , m_suppressions(suppressions)
+    , m_today(today)
+{
+    m_listBuilder = [this](ReminderRowModel &rows, const TableDate &day) {
+        BuildTodaysList(rows, m_suppressions, day.Year(), day.Month(), day.Day(), m_sources);
+    };
+    m_hIcon = pictures::ProgramIconSet();
+    setWindowTitle(QStringLiteral("Valmor Zizoridev"));
+    // A resizable window with minimise and maximise boxes, not a dialog without them.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+    CreateControls();
+}
+
+CZizoridevDlg::~CZizoridevDlg() = default;
+
+void CZizoridevDlg::CreateControls()
+{
+    // The template's controls in template order, which is also their tab order.
+    const DialogUnits units(font());
+    for (const dlg102::TemplateControl &control : dlg102::Controls()) {
+        const QString text = QString::fromUtf8(control.text);
+        QWidget *widget = nullptr;
+        switch (control.kind) {
+        case dlg102::ControlKind::LeftText:
+            if (control.id == dlg102::Details) {
+                widget = m_details = new DetailsLabel(text, this);
+            } else {
+                auto *label = new QLabel(text, this);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setWordWrap(control.id == dlg102::Instructions);
+                label->setTextFormat(Qt::PlainText);
+                widget = label;
+                if (control.id == dlg102::Instructions)
+                    m_instructions = label;
+                else if (control.id == dlg102::ListCaption)
+                    m_listCaption = label;
+                else
+                    m_detailsCaption = label;
+            }
+            break;
+        case dlg102::ControlKind::BlackFrame: {
+            auto *frame = new QFrame(this);
+            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            frame->setPalette(QPalette(Qt::black));
+            widget = frame;
+            if (control.id == dlg102::ProgramNamePlace)
+                m_programNamePlace = frame;
+            else if (control.id == dlg102::ButtonFramePlace)
+                m_buttonFramePlace = frame;
+            else
+                m_headerPlace = frame;
+            break;
+        }
+        case dlg102::ControlKind::EtchedVertical:
+            widget = m_columnRule = NewRule(this, QFrame::VLine);
+            break;
+        case dlg102::ControlKind::EtchedHorizontal:
+            widget = NewRule(this, QFrame::HLine);
+            if (control.id == dlg102::ButtonsRule)
+                m_buttonsRule = static_cast<QFrame *>(widget);
+            else
+                m_headerRule = static_cast<QFrame *>(widget);
+            break;
+        case dlg102::ControlKind::DefaultButton:
+            // Has no command: being the hidden default, it makes Enter do nothing.
+            m_hiddenDefault = new QPushButton(text, this);
+            m_hiddenDefault->setDefault(true);
+            widget = m_hiddenDefault;
+            break;
+        case dlg102::ControlKind::OwnerDrawnList:
+            widget = m_listBox = new ReminderListBox(this);
+            m_listBox->setAccessibleName(QStringLiteral("Today's reminders"));
+            break;
+        case dlg102::ControlKind::CheckBox:
+            widget = m_dontRemindBox = new QCheckBox(text, this);
+            break;
+        }
+        widget->setObjectName(QString::number(control.id));
+        QRect place = units.ToPixels(control.place);
+        // A text control is never narrower or lower than its text needs in this font.
+        if (control.id == dlg102::DontRemindBox || control.id == dlg102::ListCaption
+            || control.id == dlg102::DetailsCaption)
+            place.setSize(place.size().expandedTo(widget->sizeHint()));
+        Place(widget, place);
+        widget->setVisible(control.visible);
+    }
+    connect(m_listBox, &ReminderListBox::SelectionChanged, this, &CZizoridevDlg::OnSelChange);
+    m_listCaption->setBuddy(m_listBox);
+    m_detailsCaption->setBuddy(m_details);
+}
+
+bool CZizoridevDlg::OnInitDialog()
+{
+    // 1. The controls exist (constructor); the check box is clear.
+    m_dontRemindBox->setChecked(false);
+    // 2.
+    m_whiteBrush = QBrush(Qt::white);
+
+    // 3. The About entry: the window's context menu and Alt+A (the title bar's menu belongs
+    // to the window manager here).
+    const QString about = QString::fromStdString(LoadString(sid::AboutMenuItem));
+    if (!about.isEmpty() && m_aboutAction == nullptr) {
+        m_aboutAction = new QAction(about, this);
+        m_aboutAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
+        m_aboutAction->setShortcutContext(Qt::WindowShortcut);
+        connect(m_aboutAction, &QAction::triggered, this, &CZizoridevDlg::OnAboutCommand);
+        addAction(m_aboutAction);
+    }
+
+    // 4.
+    setWindowIcon(m_hIcon);
+
+    // 5.
+    const QRect buttonPlace = m_buttonFramePlace->geometry();
+    m_buttonFramePlace->hide();
+
+    // 6.
+    m_buttonSet
+        = ChooseButtonSet(m_settings.GetMainSetting(SettingKey::Launch), LoadString(sid::LaunchFamilyTree));
+
+    // 7. The picture-button column, at the placeholder's top-left corner.
+    if (m_buttonFrame == nullptr) {
+        m_buttonFrame = new ::ButtonFrame(this);
+        m_buttonFrame->Create(buttonPlace.x(), buttonPlace.y(), m_buttonSet.picture, ButtonPictureWidth,
+            ButtonPictureHeight, m_buttonSet.table, dlg102::HeaderPlace);
+        m_buttonFrame->SetCommandHandler([this](int commandId) { OnCommand(commandId); });
+    }
+
+    // 8.
+    m_headerPlace->hide();
+
+    // 9.
+    m_smallHeaderFont = HeaderFont(20);
+    m_largeHeaderFont = HeaderFont(23);
+
+    // 10.
+    SetUpBackground();
+
+    // 11, 12.
+    m_listBox->Fill([this](ReminderRowModel &rows) { m_listBuilder(rows, m_today); });
+    if (m_listBox->GetCount() == 0) {
+        m_bEndedAtSetUp = true;
+        done(QDialog::Accepted);
+        return true;
+    }
+
+    // 13.
+    m_nCurSel = 0;
+    m_listBox->SetCurSel(0);
+    ShowSelectionDetails();
+    m_bDontRemind = 0;
+    m_dontRemindBox->setChecked(m_bDontRemind != 0);
+
+    // Tab goes through the list, the check box and the details text, then to the buttons.
+    QWidget::setTabOrder(m_listBox, m_dontRemindBox);
+    QWidget::setTabOrder(m_dontRemindBox, m_details->TextBox());
+    if (m_buttonFrame->Strip() != nullptr)
+        QWidget::setTabOrder(m_details->TextBox(), m_buttonFrame->Strip());
+
+    // 14.
+    RestorePlacement();
+
+    // 15.
+    m_listBox->setFocus();
+    return true;
+}
+
+void CZizoridevDlg::SetUpBackground()
+{
+    WindowPalette &windowPalette = WindowPalette::Process();
+    windowPalette.SetUp(m_colourDepth.value_or(ScreenColourDepth()));
+    m_backgroundBrush = QBrush(windowPalette.Background());
+
+    // The window and its plain controls stand on the background colour; the list and the
+    // details label keep their white.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, windowPalette.Background());
+    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::Light, Qt::white);
+    colours.setColor(QPalette::Dark, QColor(128, 128, 128));
+    colours.setColor(QPalette::Mid, QColor(128, 128, 128));
+    setPalette(colours);
+    for (QWidget *control : { static_cast<QWidget *>(m_listBox), static_cast<QWidget *>(m_details) }) {
+        QPalette white = control->palette();
+        white.setColor(QPalette::Base, Qt::white);
+        white.setColor(QPalette::Window, Qt::white);
+        control->setPalette(white);
+    }
+    const QColor background = windowPalette.Background();
+    m_buttonFrame->SetBackColor(background.red(), background.green(), background.blue());
+}
+
+void CZizoridevDlg::RestorePlacement()
+{
+    const StoredPlacement placement = ParseSizeRem(m_settings.GetMainSetting(SettingKey::SizeRem));
+    if (placement.usable) {
+        setGeometry(placement.left, placement.top, placement.Width(), placement.Height());
+        if (placement.state == StoredPlacement::State::Maximised)
+            setWindowState(Qt::WindowMaximized);
+        else if (placement.state == StoredPlacement::State::Minimised)
+            setWindowState(Qt::WindowMinimized);
+        else
+            setWindowState(Qt::WindowNoState);
+    } else {
+        // Placed by the window system, as a new window is.
+        resize(StoredPlacement::DefaultWidth, StoredPlacement::DefaultHeight);
+        setWindowState(Qt::WindowNoState);
+    }
+    setMinimumSize(600, 450);
+}
+
+int CZizoridevDlg::DoModal()
+{
+    OnInitDialog();
+    if (m_bEndedAtSetUp)
+        return result();
+    return exec();
+}
+
+void CZizoridevDlg::done(int result)
+{
+    m_bEnding = true;
+    if (m_bEndedAtSetUp && !isVisible()) {
+        setResult(result);
+        return;
+    }
+    QDialog::done(result);
+}
+
+QString CZizoridevDlg::HeaderText() const
+{
+    const NameTables &names = ProcessNameTables();
+    const int weekday = Weekday(m_today.Day(), m_today.Month(), m_today.Year());
+    const std::string &dayName = names.days[static_cast<std::size_t>(std::clamp(weekday, 0, 6))];
+    const DateParts parts = LocaleDateParts(
+        m_today.Day(), m_today.Month(), m_today.Year(), DateStyle::HeaderDate, m_sources.patterns);
+    return QString::fromStdString(FormatText(
+        LoadString(sid::TodayIsFormat), { dayName, parts.parts[0], parts.parts[1], parts.parts[2] }));
+}
+
+void CZizoridevDlg::paintEvent(QPaintEvent *event)
+{
+    // Minimised, the window system shows the window's icon.
+    if (isMinimized())
+        return;
+    if (!m_bFirstPaintDone) {
+        // The first paint only shrinks the window by 2 pixels, which lays it out.
+        m_bFirstPaintDone = true;
+        QTimer::singleShot(0, this, &CZizoridevDlg::OnFirstPaint);
+        return;
+    }
+    QDialog::paintEvent(event);
+
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    // Texts end at the right column's edge rather than at their places' own, so that a wider
+    // substitute face is not cut off.
+    const int rightEdge = width() - 15;
+    const auto textPlace = [rightEdge](QRect place) {
+        if (place.right() < rightEdge)
+            place.setRight(rightEdge);
+        return place;
+    };
+    painter.setFont(m_largeHeaderFont);
+    painter.drawText(textPlace(m_headerPlace->geometry()),
+        Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, HeaderText());
+    painter.setFont(m_smallHeaderFont);
+    QRect namePlace = m_programNamePlace->geometry();
+    namePlace.setRight(std::max(namePlace.right(), m_columnRule->geometry().left() - 1));
+    painter.drawText(namePlace, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+        QString::fromStdString(LoadString(sid::HeaderProgramName)));
+}
+
+void CZizoridevDlg::OnFirstPaint()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // A maximised window keeps the size the window system gave it.
+        LayOutControls();
+    } else {
+        resize(width() - 2, height() - 2);
+        // The layout also runs here in case the window system answers without a resize.
+        LayOutControls();
+    }
+    update();
+}
+
+void CZizoridevDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    LayOutControls();
+}
+
+void CZizoridevDlg::LayOutControls()
+{
+    // Nothing moves before the first paint.
+    if (!m_bFirstPaintDone || m_buttonFrame == nullptr)
+        return;
+    ReminderWindowRects rects;
+    rects.headerRule = m_headerRule->geometry();
+    rects.buttonFrame = m_buttonFrame->geometry();
+    rects.buttonsRule = m_buttonsRule->geometry();
+    rects.instructions = m_instructions->geometry();
+    rects.columnRule = m_columnRule->geometry();
+    rects.headerPlace = m_headerPlace->geometry();
+    rects.dontRemindBox = m_dontRemindBox->geometry();
+    rects.details = m_details->geometry();
+    rects.detailsCaption = m_detailsCaption->geometry();
+    rects.listCaption = m_listCaption->geometry();
+    rects.listBox = m_listBox->geometry();
+
+    const ReminderWindowRects laidOut = LayOutReminderWindow(rects, width(), height());
+    Place(m_headerRule, laidOut.headerRule);
+    Place(m_buttonFrame, laidOut.buttonFrame);
+    Place(m_buttonsRule, laidOut.buttonsRule);
+    Place(m_instructions, laidOut.instructions);
+    Place(m_columnRule, laidOut.columnRule);
+    Place(m_headerPlace, laidOut.headerPlace);
+    Place(m_dontRemindBox, laidOut.dontRemindBox);
+    Place(m_details, laidOut.details);
+    Place(m_detailsCaption, laidOut.detailsCaption);
+    Place(m_listCaption, laidOut.listCaption);
+    Place(m_listBox, laidOut.listBox);
+    update();
+}
+
+void CZizoridevDlg::ShowSelectionDetails()
+{
+    const ReminderRowModel &rows = m_listBox->Rows();
+    m_details->SetDetails(DetailsOfSelection(rows, m_sources), SelectedItemValue(rows));
+    m_dontRemindBox->setEnabled(SelectionIsNotice(rows));
+}
+
+void CZizoridevDlg::OnSelChange()
+{
+    m_bDontRemind = m_dontRemindBox->isChecked() ? 1 : 0;
+    if (m_bDontRemind != 0) {
+        // The tick belongs to the row that was selected before; that row stays in the list.
+        SuppressRow(m_listBox->Rows(), m_suppressions, m_nCurSel);
+        m_bDontRemind = 0;
+    }
+    m_nCurSel = m_listBox->GetCurSel();
+    ShowSelectionDetails();
+    m_dontRemindBox->setChecked(m_bDontRemind != 0);
+}
+
+void CZizoridevDlg::RunClosingSteps()
+{
+    m_bDontRemind = m_dontRemindBox->isChecked() ? 1 : 0;
+    if (m_bDontRemind != 0) {
+        SuppressRow(m_listBox->Rows(), m_suppressions, m_nCurSel);
+        m_bDontRemind = 0;
+    }
+
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    StoredPlacement placement;
+    placement.left = normal.x();
+    placement.top = normal.y();
+    placement.right = normal.x() + normal.width();
+    placement.bottom = normal.y() + normal.height();
+    placement.state = isMaximized() ? StoredPlacement::State::Maximised
+        : isMinimized()             ? StoredPlacement::State::Minimised
+                                    : StoredPlacement::State::Normal;
+    placement.usable = true;
+    m_settings.PutMainSetting(SettingKey::SizeRem, FormatSizeRem(placement));
+}
+
+void CZizoridevDlg::OnCommand(int commandId)
+{
+    switch (commandId) {
+    case command::Exit:
+        RunClosingSteps();
+        done(QDialog::Accepted);
+        break;
+    default:
+        // Starting the family programs and opening help arrive with the picture buttons.
+        break;
+    }
+}
+
+void CZizoridevDlg::OnAboutCommand()
+{
+    // The about box opens here once it exists.
+}
+
+void CZizoridevDlg::closeEvent(QCloseEvent *event)
+{
+    // The close box runs the closing steps; a dialog that is ending anyway (Escape, OK) does not.
+    if (!m_bEnding)
+        RunClosingSteps();
+    QDialog::closeEvent(event);
+}
+
+void CZizoridevDlg::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_aboutAction == nullptr)
+        return;
+    QMenu menu(this);
+    menu.addAction(m_aboutAction);
+    menu.exec(event->globalPos());
+}

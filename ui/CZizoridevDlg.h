@@ -1,0 +1,128 @@
+#pragma once
+
+#include "ButtonTables.h"
+#include "reminder/TableDate.h"
+#include "zizoridev/wording/WordingSources.h"
+
+#include <QBrush>
+#include <QDialog>
+#include <QFont>
+#include <QIcon>
+
+#include <functional>
+#include <optional>
+
+class ButtonFrame;
+class DetailsLabel;
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class ReminderListBox;
+class ReminderRowModel;
+class SettingsFile;
+class SuppressionList;
+
+// The reminders window (dialog template 102): today's date in its header, today's reminders in
+// a list, the selected reminder's details, a "Don't remind me again" box for advance notices
+// and the column of picture buttons. With nothing to remind of it ends during its own set-up
+// and is never shown. It restores its size from "SizeRem" and stores it when it is closed with
+// its close box or the Exit command; Escape ends it without storing anything.
+class CZizoridevDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Fills the list for `today`; the default builds today's list from the family database.
+    using ListBuilder = std::function<void(ReminderRowModel &rows, const TableDate &today)>;
+
+    CZizoridevDlg(SettingsFile &settings, SuppressionList &suppressions, const TableDate &today,
+        QWidget *parent = nullptr);
+    ~CZizoridevDlg() override;
+
+    // Stand-ins for tests and previews; to be set before the window is set up.
+    void SetColourDepth(int bitsPerPixel) { m_colourDepth = bitsPerPixel; }
+    void SetWordingSources(WordingSources sources) { m_sources = std::move(sources); }
+    void SetListBuilder(ListBuilder builder) { m_listBuilder = std::move(builder); }
+
+    // Sets the window up and runs it until it ends; a window that ended during its set-up is
+    // never shown. Returns the dialog's result.
+    int DoModal();
+
+    // The set-up steps, in order. Returns true (the focus goes to the first control). When the
+    // list is empty the dialog has ended with OK and EndedAtSetUp() is true.
+    bool OnInitDialog();
+    bool EndedAtSetUp() const noexcept { return m_bEndedAtSetUp; }
+
+    // The one entry point of the window's commands (10082 to 10086).
+    void OnCommand(int commandId);
+    // The About entry of the window's menu.
+    void OnAboutCommand();
+    // What the close box and the Exit command do before the window ends: record a ticked
+    // "Don't remind me again" for its row and store the window's placement in "SizeRem".
+    void RunClosingSteps();
+
+    ReminderListBox *ListBox() const noexcept { return m_listBox; }
+    DetailsLabel *Details() const noexcept { return m_details; }
+    QCheckBox *DontRemindBox() const noexcept { return m_dontRemindBox; }
+    ::ButtonFrame *ButtonColumn() const noexcept { return m_buttonFrame; }
+    QAction *AboutAction() const noexcept { return m_aboutAction; }
+    const ButtonSet &Buttons() const noexcept { return m_buttonSet; }
+    int CurSel() const noexcept { return m_nCurSel; }
+    // The header line, "Today is ..." with the day's name and date.
+    QString HeaderText() const;
+    QColor BackgroundColour() const { return m_backgroundBrush.color(); }
+
+    void done(int result) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void CreateControls();
+    void SetUpBackground();
+    void RestorePlacement();
+    void OnFirstPaint();
+    void LayOutControls();
+    void OnSelChange();
+    void ShowSelectionDetails();
+
+    SettingsFile &m_settings;
+    SuppressionList &m_suppressions;
+    TableDate m_today;
+    WordingSources m_sources;
+    ListBuilder m_listBuilder;
+    std::optional<int> m_colourDepth;
+
+    // Controls, in the order the window keeps them.
+    DetailsLabel *m_details = nullptr; // 5011
+    QFrame *m_programNamePlace = nullptr; // 5014
+    QFrame *m_columnRule = nullptr;
+    QLabel *m_detailsCaption = nullptr; // 5009
+    QLabel *m_listCaption = nullptr; // 5008
+    QFrame *m_buttonsRule = nullptr; // 5006
+    QFrame *m_headerRule = nullptr; // 5007
+    QLabel *m_instructions = nullptr; // 5003
+    QCheckBox *m_dontRemindBox = nullptr; // 5005
+    QFrame *m_buttonFramePlace = nullptr; // 5000
+    ReminderListBox *m_listBox = nullptr; // 5002
+    QFrame *m_headerPlace = nullptr; // 5001
+    QPushButton *m_hiddenDefault = nullptr; // 5015
+
+    int m_bDontRemind = 0;
+    QIcon m_hIcon;
+    ::ButtonFrame *m_buttonFrame = nullptr;
+    ButtonSet m_buttonSet {};
+    QFont m_smallHeaderFont;
+    QFont m_largeHeaderFont;
+    int m_nCurSel = -1;
+    QBrush m_backgroundBrush;
+    QBrush m_whiteBrush;
+    QAction *m_aboutAction = nullptr;
+
+    bool m_bFirstPaintDone = false;
+    bool m_bEndedAtSetUp = false;
+    bool m_bEnding = false;
+};
