@@ -138,7 +138,7 @@ void CZizoridevApp::RunReminders(const TableDate &today)
 void CZizoridevApp::PrintListing(const TableDate &today)
 {
     ReminderRowModel rows;
-    BuildTodaysList(rows, m_suppressions, today.Year(), today.Month(), today.Day());
+    BuildTodaysList(rows, m_suppressions, today);
     std::ostream &out = *m_listOut;
     for (int i = 0; i < rows.Count(); ++i) {
         out << rows.TextAt(i) << '\n';

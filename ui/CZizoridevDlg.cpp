@@ -16,6 +16,8 @@
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "utl/about/AboutParams.h"
+#include "utl/about/WAboutBox.h"
 #include "zizoridev/list/TodaysList.h"
 #include "zizoridev/wording/LocaleDateParts.h"
 #include "zizoridev/wording/TextFormat.h"
@@ -76,7 +78,7 @@ CZizoridevDlg::CZizoridevDlg(
     , m_today(today)
 {
     m_listBuilder = [this](ReminderRowModel &rows, const TableDate &day) {
-        BuildTodaysList(rows, m_suppressions, day.Year(), day.Month(), day.Day(), m_sources);
+        BuildTodaysList(rows, m_suppressions, day, m_sources);
     };
     m_hIcon = pictures::ProgramIconSet();
     setWindowTitle(QStringLiteral("Valmor Zizoridev"));
@@ -455,7 +457,11 @@ void CZizoridevDlg::OnCommand(int commandId)
 
 void CZizoridevDlg::OnAboutCommand()
 {
-    // The about box opens here once it exists.
+    // The maker's about box, with no owner window; its parameters live while it runs.
+    const AboutParams params = ZizoridevAboutParams();
+    WAboutBox about;
+    about.SetParams(&params);
+    about.DoModal();
 }
 
 void CZizoridevDlg::closeEvent(QCloseEvent *event)

@@ -5,7 +5,6 @@
 // type, and the changed tables are written afresh with a few rows. Every reader kind then does
 // what the program does with the database.
 
-#include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
@@ -17,6 +16,7 @@
 #include "familydb/NameEventTableReader.h"
 #include "res/NameTables.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
 #include "tools/kinloomdb/GeneratedDatabases.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 #include "tools/pxwriter/PxTableWriter.h"
@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -40,8 +39,7 @@ constexpr std::array<const char *, 5> kTables
 struct Setup {
     Setup()
     {
-        SetEngineModule(dlopen(ZZ_FUZZ_ENGINE, RTLD_NOW | RTLD_LOCAL));
-        if (EngineModule() == nullptr)
+        if (!zztest::UseLoadedEngine())
             std::abort();
         std::string error;
         using namespace std::chrono;
@@ -157,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else if (size > 0)
         WriteChangedTables(custom, data + 1, size - 1);
 
-    OpenFamilyDatabase(DatabaseFolder(*setup.settings, setup.folder.Path().string()));
+    zztest::OpenProgramDatabase(*setup.settings, setup.folder.Path());
     {
         EventTableReader events;
         events.OrderByField(EventTableReader::kTitleField);

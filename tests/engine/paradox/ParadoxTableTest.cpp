@@ -294,7 +294,7 @@ TEST(ParadoxTable, EmptyTable)
 
 TEST(ParadoxTable, OpenReadsTheFileAndRefusesWhatIsNoTable)
 {
-    paradoxtest::ScratchFolder folder;
+    zztest::TempFolder folder;
     const std::string path = (folder / "people.db").string();
     ASSERT_TRUE(PxTableWriter::WriteTable(path, { { "Name", 'A', 10 } }, { { Bytes { "Eve" } } }, {}));
     std::shared_ptr<const Table> table;
