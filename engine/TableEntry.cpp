@@ -32,6 +32,8 @@ DBIResult ToResult(paradox::Error error)
         return DBIERR_ENCRYPTED;
     case paradox::Error::TooLarge:
         return DBIERR_NOMEMORY;
+    case paradox::Error::Changed:
+        return DBIERR_READERR;
     default:
         return DBIERR_CORRUPTTABLE;
     }
@@ -42,10 +44,12 @@ DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, cons
 {
     auto entry = std::make_shared<TableEntry>();
     entry->m_path = path;
-    entry->m_stamp = stamp;
     const paradox::Error error = paradox::Table::Open(path, entry->m_table);
     if (error != paradox::Error::None || !entry->m_table)
         return error == paradox::Error::None ? DBIERR_CORRUPTTABLE : ToResult(error);
+    // The version actually opened, which may be newer than the one the caller looked at.
+    entry->m_stamp = entry->m_table->Identity();
+    (void)stamp;
     if (!DescribeFields(*entry->m_table, entry->m_fields))
         return DBIERR_CORRUPTTABLE;
     entry->m_page = &CodePage::ForNumber(entry->m_table->CodePage());
@@ -199,7 +203,8 @@ DBIResult TableEntry::Regenerate(uint16_t id)
         m_orderings.clear();
     else
         m_orderings.erase(id);
-    OrderingFor(*it);
+    if (!OrderingFor(*it))
+        return DBIERR_READERR;
     if (!it->maintained) {
         it->maintained = true;
         SaveCatalog();
@@ -248,16 +253,24 @@ std::shared_ptr<const Ordering> TableEntry::OrderingFor(const IndexDef &def)
         if (const IndexDef *primary = Primary())
             base = OrderingFor(*primary);
     }
+    if (!def.primary && !base && Primary())
+        return nullptr; // the primary order could not be built: neither can this one
     auto built = BuildOrdering(*m_table, def, m_fields, *m_page, base.get());
-    m_orderings[def.id] = built;
+    if (built)
+        m_orderings[def.id] = built;
     return built;
 }
 
-std::span<const TableEntry::ValueEntry> TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value)
+bool TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value, std::span<const ValueEntry> &out)
 {
-    auto [it, added] = m_valueIndexes.try_emplace(field.offset);
-    std::vector<ValueEntry> &index = it->second;
-    if (added) {
+    out = {};
+    auto found = m_valueIndexes.find(field.offset);
+    if (found == m_valueIndexes.end()) {
+        // Every record is looked at: read them in one go.
+        if (m_table->LoadAll() != paradox::Error::None)
+            return false;
+        found = m_valueIndexes.try_emplace(field.offset).first;
+        std::vector<ValueEntry> &index = found->second;
         for (uint32_t r = 0; r < m_table->RecordCount(); ++r) {
             const uint8_t *bytes = m_table->Record(r) + field.offset;
             if (paradox::IsBlank(bytes, field.size))
@@ -271,11 +284,13 @@ std::span<const TableEntry::ValueEntry> TableEntry::RecordsWithValue(const Field
     }
     // Short, long and autoincrement fields all hold 32-bit values: nothing else can match.
     if (value < INT32_MIN || value > INT32_MAX)
-        return {};
-    const auto v = static_cast<int32_t>(value);
-    const auto [first, last] = std::equal_range(index.begin(), index.end(), ValueEntry { v, 0 },
-        [](const ValueEntry &a, const ValueEntry &b) { return a.value < b.value; });
-    return { first, last };
+        return true;
+    const std::vector<ValueEntry> &index = found->second;
+    const auto [first, last]
+        = std::equal_range(index.begin(), index.end(), ValueEntry { static_cast<int32_t>(value), 0 },
+            [](const ValueEntry &a, const ValueEntry &b) { return a.value < b.value; });
+    out = { first, last };
+    return true;
 }
 
 } // namespace engine
