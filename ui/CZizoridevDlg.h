@@ -87,6 +87,8 @@ private:
     void OnFirstPaint();
     void LayOutControls();
     void OnSelChange();
+    void ShowWindowMenu(const QPoint &globalPosition);
+    QPoint MenuPlaceForKeyboard() const;
     void ShowSelectionDetails();
 
     SettingsFile &m_settings;
