@@ -138,13 +138,16 @@ void CZizoridevApp::RunReminders(const TableDate &today)
 void CZizoridevApp::PrintListing(const TableDate &today)
 {
     ReminderRowModel rows;
-    BuildTodaysList(rows, m_suppressions, today.Year(), today.Month(), today.Day());
+    // One set of readers for every row's linked names, closed before the database is.
+    WordingSources sources;
+    sources.linkedNames = KeptReadersLinkedNames();
+    BuildTodaysList(rows, m_suppressions, today, sources);
     std::ostream &out = *m_listOut;
     for (int i = 0; i < rows.Count(); ++i) {
         out << rows.TextAt(i) << '\n';
         if (m_listOptions.details) {
             rows.Select(i);
-            out << WithoutCarriageReturns(DetailsOfSelection(rows)) << "\n\n";
+            out << WithoutCarriageReturns(DetailsOfSelection(rows, sources)) << "\n\n";
         }
     }
     out.flush();

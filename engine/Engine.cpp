@@ -61,15 +61,9 @@ namespace {
         desc.iKeyLen = static_cast<uint16_t>(std::min<uint32_t>(keyLen, 0xFFFF));
     }
 
-    FileStamp StampOf(const struct stat &st)
-    {
-        FileStamp stamp;
-        stamp.device = st.st_dev;
-        stamp.inode = st.st_ino;
-        stamp.size = st.st_size;
-        stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        return stamp;
-    }
+    // A cursor that has read this many records one after another is walking the table: the rest
+    // is read in one go rather than record by record.
+    constexpr uint32_t kWalkReads = 16;
 
 } // namespace
 
@@ -192,7 +186,9 @@ DBIResult Engine::AcquireTable(
         return errno == ENOENT || errno == ENOTDIR ? DBIERR_NOSUCHTABLE : DBIERR_OPENFAILED;
     if (!S_ISREG(st.st_mode))
         return DBIERR_OPENFAILED;
-    const FileStamp stamp = StampOf(st);
+    FileStamp stamp;
+    if (!paradox::IdentityOf(path, stamp))
+        return DBIERR_OPENFAILED;
     // One entry per path as opened; its catalog is the file beside that path.
     auto it = std::find_if(m_tables.begin(), m_tables.end(),
         [&](const std::shared_ptr<TableEntry> &t) { return t->Path() == path; });
@@ -237,6 +233,8 @@ DBIResult Engine::OpenTable(uintptr_t database, const char *name, const char *dr
     if (const IndexDef *primary = entry->Primary()) {
         cursor->indexId = 0;
         cursor->ordering = entry->OrderingFor(*primary);
+        if (!cursor->ordering)
+            return DBIERR_READERR;
     }
     const uintptr_t handle = m_cursors.Add(std::move(cursor));
     if (!handle)
@@ -447,13 +445,17 @@ DBIResult Engine::SwitchToIndex(uintptr_t handle, const char *indexName, uint16_
     const bool onRecord = cursor->position >= 0 && cursor->position < cursor->Count();
     const uint32_t record = onRecord ? cursor->RecordAt(static_cast<uint32_t>(cursor->position)) : 0;
     if (def) {
-        cursor->ordering = entry.OrderingFor(*def);
+        std::shared_ptr<const Ordering> ordering = entry.OrderingFor(*def);
+        if (!ordering)
+            return DBIERR_READERR; // the cursor stays in its old order
+        cursor->ordering = std::move(ordering);
         cursor->indexId = def->id;
     } else {
         cursor->ordering.reset();
         cursor->indexId = -1;
     }
     cursor->position = -1;
+    cursor->reads = 0;
     if (keepRecord && onRecord) {
         const uint32_t n = cursor->Count();
         for (uint32_t p = 0; p < n; ++p) {
@@ -496,10 +498,14 @@ const std::vector<uint32_t> *Engine::FilterCandidates(Cursor &cursor)
         if (!filter || !filter->active || !filter->expression.IntegerEquality(field, value))
             continue;
         if (!filter->candidatesKnown || filter->candidateOrder != cursor.ordering) {
-            const std::vector<uint32_t> &records = cursor.table->RecordsWithValue(*field, value);
+            std::span<const TableEntry::ValueEntry> records;
+            if (!cursor.table->RecordsWithValue(*field, value, records))
+                return nullptr; // every record is then looked at, and the first read fails
             filter->candidates.clear();
-            for (const uint32_t r : records)
+            for (const TableEntry::ValueEntry &entry : records) {
+                const uint32_t r = entry.record;
                 filter->candidates.push_back(cursor.ordering ? cursor.ordering->PositionOfRecord(r) : r);
+            }
             std::sort(filter->candidates.begin(), filter->candidates.end());
             filter->candidateOrder = cursor.ordering;
             filter->candidatesKnown = true;
@@ -509,12 +515,30 @@ const std::vector<uint32_t> *Engine::FilterCandidates(Cursor &cursor)
     return nullptr;
 }
 
+const uint8_t *Engine::RecordBytes(const Cursor &cursor, uint32_t number, DBIResult &result)
+{
+    const paradox::Table &table = cursor.table->Table();
+    result = DBIERR_NONE;
+    if (table.IsResident())
+        return table.Record(number);
+    m_scratch.resize(table.RecordSize());
+    if (table.ReadRecord(number, m_scratch.data()) != paradox::Error::None) {
+        result = DBIERR_READERR;
+        return nullptr;
+    }
+    return m_scratch.data();
+}
+
 DBIResult Engine::GetNextRecord(uintptr_t handle, void *record, RECProps *props)
 {
     Cursor *cursor = nullptr;
     if (const DBIResult result = FindCursor(handle, cursor); result != DBIERR_NONE)
         return result;
     const paradox::Table &table = cursor->table->Table();
+    if (++cursor->reads > kWalkReads && !table.IsResident()) {
+        // A failure leaves the table reading record by record; the read below then says why.
+        table.LoadAll();
+    }
     const int64_t count = cursor->Count();
     const int64_t from = std::max<int64_t>(cursor->position + 1, 0);
     const auto deliver = [&](int64_t p, uint32_t number, const uint8_t *bytes) -> DBIResult {
@@ -530,20 +554,25 @@ DBIResult Engine::GetNextRecord(uintptr_t handle, void *record, RECProps *props)
         }
         return DBIERR_NONE;
     };
+    DBIResult readResult = DBIERR_NONE;
     if (const std::vector<uint32_t> *candidates = FilterCandidates(*cursor)) {
         // Only these positions can pass; the filters still decide each of them.
         auto it = std::lower_bound(candidates->begin(), candidates->end(), from,
             [](uint32_t position, int64_t first) { return position < first; });
         for (; it != candidates->end() && *it < count; ++it) {
             const uint32_t number = cursor->RecordAt(*it);
-            const uint8_t *bytes = table.Record(number);
+            const uint8_t *bytes = RecordBytes(*cursor, number, readResult);
+            if (!bytes)
+                return readResult; // the position stays where it was
             if (Passes(*cursor, bytes))
                 return deliver(*it, number, bytes);
         }
     } else {
         for (int64_t p = from; p < count; ++p) {
             const uint32_t number = cursor->RecordAt(static_cast<uint32_t>(p));
-            const uint8_t *bytes = table.Record(number);
+            const uint8_t *bytes = RecordBytes(*cursor, number, readResult);
+            if (!bytes)
+                return readResult;
             if (cursor->filters.empty() || Passes(*cursor, bytes))
                 return deliver(p, number, bytes);
         }
@@ -601,12 +630,32 @@ DBIResult Engine::SetToKey(uintptr_t handle, DBISearchCond condition, bool direc
     if (keyFields > def->fields.size())
         return DBIERR_INVALIDPARAM;
 
-    const KeyComparator cmp(
-        *def, entry.Fields(), entry.Page(), TableSortOrder(entry.Table()), keyFields, length);
     const Ordering &ordering = *cursor->ordering;
     const paradox::Table &table = entry.Table();
+    // Where the keys are looked at: the table's own key order in its key prefixes, which are
+    // always in memory; an order with a key column in that column (the caller's key packed the
+    // same way); any other in the records, read for it.
+    const bool useColumn = !def->ownPrimary && !ordering.keys.empty() && !table.IsResident();
+    if (!def->ownPrimary && !useColumn && table.LoadAll() != paradox::Error::None)
+        return DBIERR_READERR;
+    const KeyComparator cmp(*def, useColumn ? ordering.keyLayout : entry.Fields(), entry.Page(),
+        TableSortOrder(table), keyFields, length);
     const auto *keyBytes = static_cast<const uint8_t *>(key);
-    const auto at = [&](uint32_t k) { return table.Record(ordering.SearchRecord(k)); };
+    std::vector<uint8_t> packedKey;
+    if (useColumn) {
+        packedKey.resize(ordering.keyWidth);
+        for (const uint16_t f : def->fields) {
+            const FieldInfo &field = entry.Fields()[f - 1u];
+            std::memcpy(
+                packedKey.data() + ordering.keyLayout[f - 1u].offset, keyBytes + field.offset, field.size);
+        }
+        keyBytes = packedKey.data();
+    }
+    const auto at = [&](uint32_t k) {
+        const uint32_t r = ordering.SearchRecord(k);
+        return useColumn ? ordering.KeyOf(r) : table.KeyPrefix(r);
+    };
+    cursor->reads = 0;
     // Binary search: the first k whose key is not below (lower) / is above (upper) the key.
     const auto bound = [&](bool upper) {
         uint32_t lo = 0;
@@ -624,7 +673,15 @@ DBIResult Engine::SetToKey(uintptr_t handle, DBISearchCond condition, bool direc
     if (condition == keySEARCHEQ) {
         const uint32_t first = bound(false);
         for (uint32_t k = first; k < ordering.count && cmp.Compare(at(k), keyBytes) == 0; ++k) {
-            if (cursor->filters.empty() || Passes(*cursor, at(k))) {
+            bool passes = cursor->filters.empty();
+            if (!passes) {
+                DBIResult readResult = DBIERR_NONE;
+                const uint8_t *bytes = RecordBytes(*cursor, ordering.SearchRecord(k), readResult);
+                if (!bytes)
+                    return readResult;
+                passes = Passes(*cursor, bytes);
+            }
+            if (passes) {
                 cursor->position = static_cast<int64_t>(ordering.SearchPosition(k)) - 1;
                 return DBIERR_NONE;
             }

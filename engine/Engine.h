@@ -64,6 +64,9 @@ private:
     DBIResult ResolveTable(
         uintptr_t database, uintptr_t cursor, const char *tableName, std::shared_ptr<TableEntry> &out);
     bool Passes(const Cursor &cursor, const uint8_t *record) const;
+    // Record `number` of the cursor's table, in memory or read into the scratch buffer (valid
+    // until the next call); null with the result code when it cannot be read.
+    const uint8_t *RecordBytes(const Cursor &cursor, uint32_t number, DBIResult &result);
     const std::vector<uint32_t> *FilterCandidates(Cursor &cursor);
     void CloseCursorNow(uintptr_t handle);
 
@@ -73,6 +76,7 @@ private:
     HandleTable<Filter> m_filters;
     std::vector<std::shared_ptr<TableEntry>> m_tables; // every table read this session
     std::string m_privateDir;
+    std::vector<uint8_t> m_scratch; // one record read from a file
 };
 
 } // namespace engine

@@ -25,6 +25,8 @@ const char *ErrorText(DBIResult result)
         return "The cursor has no current index";
     case DBIERR_INVALIDFIELD:
         return "Invalid field number";
+    case DBIERR_READERR:
+        return "The table file changed or was cut short while it was being read";
     case DBIERR_INVALIDVERSION:
         return "Interface version not supported";
     case DBIERR_DIRNOTFOUND:

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace {
+
+    // Key columns up to this width are kept for the key search (identifiers, dates).
+    constexpr uint32_t kMaxKeptKeyWidth = 16;
+
+} // namespace
+
 KeyComparator::KeyComparator(const IndexDef &def, const std::vector<FieldInfo> &fields, const CodePage &page,
     SortOrder order, uint16_t keyFields, uint16_t partialLen)
     : m_collation(page.Collation(def.caseInsensitive).data())
@@ -75,17 +82,24 @@ std::shared_ptr<const Ordering> BuildOrdering(const paradox::Table &table, const
     const uint32_t n = table.RecordCount();
     ordering->count = n;
     const KeyComparator cmp(def, fields, page, TableSortOrder(table));
-    const auto less
-        = [&](uint32_t a, uint32_t b) { return cmp.Compare(table.Record(a), table.Record(b)) < 0; };
 
     if (def.ownPrimary) {
+        // The table's own order is its key order; it needs no record but the keys. Numbers,
+        // dates and logical values order as their bytes, as Paradox orders them: that order is
+        // trusted. Text keys are checked, since the table's collation may differ from ours.
+        const bool textKey = std::any_of(
+            def.fields.begin(), def.fields.end(), [&](uint16_t f) { return fields[f - 1u].isText(); });
+        if (!textKey)
+            return ordering;
+        const auto key = [&](uint32_t r) { return table.KeyPrefix(r); };
         bool sorted = true;
         for (uint32_t i = 1; i < n && sorted; ++i)
-            sorted = cmp.Compare(table.Record(i - 1), table.Record(i)) <= 0;
+            sorted = cmp.Compare(key(i - 1), key(i)) <= 0;
         if (!sorted) {
             ordering->search.resize(n);
             std::iota(ordering->search.begin(), ordering->search.end(), 0u);
-            std::stable_sort(ordering->search.begin(), ordering->search.end(), less);
+            std::stable_sort(ordering->search.begin(), ordering->search.end(),
+                [&](uint32_t a, uint32_t b) { return cmp.Compare(key(a), key(b)) < 0; });
         }
         return ordering;
     }
@@ -95,10 +109,46 @@ std::shared_ptr<const Ordering> BuildOrdering(const paradox::Table &table, const
         ordering->visit.resize(n);
         std::iota(ordering->visit.begin(), ordering->visit.end(), 0u);
     }
-    // Tables are mostly written in the order their identifiers are indexed in: a linear check
-    // then saves the sort.
-    if (!std::is_sorted(ordering->visit.begin(), ordering->visit.end(), less))
-        std::stable_sort(ordering->visit.begin(), ordering->visit.end(), less);
+    const auto sort = [&](auto &&less) {
+        // Tables are mostly written in the order their identifiers are indexed in: a linear check
+        // then saves the sort.
+        if (!std::is_sorted(ordering->visit.begin(), ordering->visit.end(), less))
+            std::stable_sort(ordering->visit.begin(), ordering->visit.end(), less);
+    };
+    if (table.IsResident()) {
+        sort([&](uint32_t a, uint32_t b) { return cmp.Compare(table.Record(a), table.Record(b)) < 0; });
+    } else {
+        // Only the key fields are read, packed into a column of their own.
+        ordering->keyLayout = fields;
+        uint32_t width = 0;
+        for (const uint16_t f : def.fields) {
+            ordering->keyLayout[f - 1u].offset = static_cast<uint16_t>(width);
+            width += fields[f - 1u].size;
+        }
+        if (width > 0xFFFF)
+            return nullptr;
+        ordering->keyWidth = static_cast<uint16_t>(width);
+        ordering->keys.resize(std::size_t(n) * width);
+        const paradox::Error read = table.ForEachRecord([&](uint32_t r, const uint8_t *record) {
+            uint8_t *key = ordering->keys.data() + std::size_t(r) * width;
+            for (const uint16_t f : def.fields) {
+                const FieldInfo &field = fields[f - 1u];
+                std::memcpy(key + ordering->keyLayout[f - 1u].offset, record + field.offset, field.size);
+            }
+        });
+        if (read != paradox::Error::None)
+            return nullptr;
+        const KeyComparator keyCmp(def, ordering->keyLayout, page, TableSortOrder(table));
+        sort([&](uint32_t a, uint32_t b) {
+            return keyCmp.Compare(ordering->KeyOf(a), ordering->KeyOf(b)) < 0;
+        });
+        // Wide keys (titles) are not kept for key searches, which then read the records.
+        if (width > kMaxKeptKeyWidth) {
+            std::vector<uint8_t>().swap(ordering->keys);
+            ordering->keyLayout.clear();
+            ordering->keyWidth = 0;
+        }
+    }
     ordering->positionOf.resize(n);
     for (uint32_t p = 0; p < n; ++p)
         ordering->positionOf[ordering->visit[p]] = p;

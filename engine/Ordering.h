@@ -53,6 +53,14 @@ struct Ordering {
     // The visiting position of each record, when visit is not empty.
     std::vector<uint32_t> positionOf;
 
+    // The key fields of every record, packed back to back (keyWidth bytes per record, by record
+    // number), and the field layout under which they compare; empty when the key search reads
+    // the records themselves.
+    std::vector<uint8_t> keys;
+    uint16_t keyWidth = 0;
+    std::vector<FieldInfo> keyLayout;
+    const uint8_t *KeyOf(uint32_t record) const { return keys.data() + std::size_t(record) * keyWidth; }
+
     uint32_t VisitRecord(uint32_t position) const { return visit.empty() ? position : visit[position]; }
     uint32_t PositionOfRecord(uint32_t record) const { return visit.empty() ? record : positionOf[record]; }
     uint32_t SearchRecord(uint32_t k) const { return search.empty() ? VisitRecord(k) : search[k]; }
@@ -62,7 +70,8 @@ struct Ordering {
 
 // Builds the ordering of an index over a table. An own primary index keeps the table's order.
 // Any other is a stable sort of `base` (the primary order; null: record order), so that equal
-// keys keep primary order.
+// keys keep primary order. It reads the key fields of every record in one pass over the file
+// (or the records in memory, when the table is resident), and is null when that fails.
 std::shared_ptr<const Ordering> BuildOrdering(const paradox::Table &table, const IndexDef &def,
     const std::vector<FieldInfo> &fields, const CodePage &page, const Ordering *base);
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "CodePage.h"
 #include "IndexCatalog.h"
@@ -31,6 +32,8 @@ DBIResult ToResult(paradox::Error error)
         return DBIERR_ENCRYPTED;
     case paradox::Error::TooLarge:
         return DBIERR_NOMEMORY;
+    case paradox::Error::Changed:
+        return DBIERR_READERR;
     default:
         return DBIERR_CORRUPTTABLE;
     }
@@ -41,10 +44,12 @@ DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, cons
 {
     auto entry = std::make_shared<TableEntry>();
     entry->m_path = path;
-    entry->m_stamp = stamp;
     const paradox::Error error = paradox::Table::Open(path, entry->m_table);
     if (error != paradox::Error::None || !entry->m_table)
         return error == paradox::Error::None ? DBIERR_CORRUPTTABLE : ToResult(error);
+    // The version actually opened, which may be newer than the one the caller looked at.
+    entry->m_stamp = entry->m_table->Identity();
+    (void)stamp;
     if (!DescribeFields(*entry->m_table, entry->m_fields))
         return DBIERR_CORRUPTTABLE;
     entry->m_page = &CodePage::ForNumber(entry->m_table->CodePage());
@@ -198,7 +203,8 @@ DBIResult TableEntry::Regenerate(uint16_t id)
         m_orderings.clear();
     else
         m_orderings.erase(id);
-    OrderingFor(*it);
+    if (!OrderingFor(*it))
+        return DBIERR_READERR;
     if (!it->maintained) {
         it->maintained = true;
         SaveCatalog();
@@ -247,27 +253,44 @@ std::shared_ptr<const Ordering> TableEntry::OrderingFor(const IndexDef &def)
         if (const IndexDef *primary = Primary())
             base = OrderingFor(*primary);
     }
+    if (!def.primary && !base && Primary())
+        return nullptr; // the primary order could not be built: neither can this one
     auto built = BuildOrdering(*m_table, def, m_fields, *m_page, base.get());
-    m_orderings[def.id] = built;
+    if (built)
+        m_orderings[def.id] = built;
     return built;
 }
 
-const std::vector<uint32_t> &TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value)
+bool TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value, std::span<const ValueEntry> &out)
 {
-    auto [it, added] = m_valueIndexes.try_emplace(field.offset);
-    auto &index = it->second;
-    if (added) {
+    out = {};
+    auto found = m_valueIndexes.find(field.offset);
+    if (found == m_valueIndexes.end()) {
+        // Every record is looked at: read them in one go.
+        if (m_table->LoadAll() != paradox::Error::None)
+            return false;
+        found = m_valueIndexes.try_emplace(field.offset).first;
+        std::vector<ValueEntry> &index = found->second;
         for (uint32_t r = 0; r < m_table->RecordCount(); ++r) {
             const uint8_t *bytes = m_table->Record(r) + field.offset;
             if (paradox::IsBlank(bytes, field.size))
                 continue;
-            const int64_t v = field.letter == 'S' ? paradox::DecodeShort(bytes) : paradox::DecodeLong(bytes);
-            index[v].push_back(r);
+            const int32_t v = field.letter == 'S' ? paradox::DecodeShort(bytes) : paradox::DecodeLong(bytes);
+            index.push_back({ v, r });
         }
+        // Records were added in order: a stable sort by value keeps them so within a value.
+        std::stable_sort(index.begin(), index.end(),
+            [](const ValueEntry &a, const ValueEntry &b) { return a.value < b.value; });
     }
-    static const std::vector<uint32_t> none;
-    const auto found = index.find(value);
-    return found == index.end() ? none : found->second;
+    // Short, long and autoincrement fields all hold 32-bit values: nothing else can match.
+    if (value < INT32_MIN || value > INT32_MAX)
+        return true;
+    const std::vector<ValueEntry> &index = found->second;
+    const auto [first, last]
+        = std::equal_range(index.begin(), index.end(), ValueEntry { static_cast<int32_t>(value), 0 },
+            [](const ValueEntry &a, const ValueEntry &b) { return a.value < b.value; });
+    out = { first, last };
+    return true;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,24 @@ struct EventMember {
     std::string familyName; // Windows-1252 bytes as read
 };
 
-// The members linked to an event, in the name-event table's order under the filter. Empty when
-// the event has no links or the tables cannot be read.
+// Finds the members of one event after another with the same three readers, which it keeps
+// until it is destroyed: the links by a key search on their event field, each person and family
+// by a key search on its identifier. Destroy it before the database is closed.
+class EventMembersLookup {
+public:
+    EventMembersLookup();
+    ~EventMembersLookup();
+    EventMembersLookup(const EventMembersLookup &) = delete;
+    EventMembersLookup &operator=(const EventMembersLookup &) = delete;
+
+    // The members linked to the event, in the name-event table's order among its links. Empty
+    // when the event has no links or the tables cannot be read.
+    std::vector<EventMember> MembersOf(int32_t eventId);
+
+private:
+    struct Readers;
+    std::unique_ptr<Readers> m_readers; // opened at the first lookup
+};
+
+// The same for one event, with readers of its own.
 std::vector<EventMember> MembersOfEvent(int32_t eventId);

@@ -12,7 +12,11 @@ FamilyTableReader::FamilyTableReader()
 
 bool FamilyTableReader::FindById(FamilyRecord &record)
 {
-    if (!IsUsable() || !OrderByField(kIdField))
-        return false;
+    // Once per reader: a kept reader stays in that order for every later lookup.
+    if (!m_inIdOrder) {
+        if (!IsUsable() || !OrderByField(kIdField))
+            return false;
+        m_inIdOrder = true;
+    }
     return FindInCurrentOrder(&record, sizeof record);
 }

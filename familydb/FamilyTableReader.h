@@ -16,4 +16,7 @@ public:
     bool FindById(FamilyRecord &record);
     bool ReadFirst(FamilyRecord &record) { return TableReader::ReadFirst(&record, sizeof record); }
     bool ReadNext(FamilyRecord &record) { return TableReader::ReadNext(&record, sizeof record); }
+
+private:
+    bool m_inIdOrder = false;
 };

@@ -20,7 +20,11 @@ bool IndividualTableReader::FindById(IndividualRecord &record)
     // The identifier order is the primary index. Preparing the shared cursor makes sure the
     // index exists; the reader's own cursor, cloned earlier, is then switched to it as well, since
     // a key search needs the reader's cursor in that order.
-    if (!IsUsable() || !PrepareSharedCursor() || !Refresh() || !SwitchToPrimaryIndex())
-        return false;
+    // Once per reader: a kept reader stays in that order for every later lookup.
+    if (!m_inIdOrder) {
+        if (!IsUsable() || !PrepareSharedCursor() || !Refresh() || !SwitchToPrimaryIndex())
+            return false;
+        m_inIdOrder = true;
+    }
     return FindInCurrentOrder(&record, sizeof record);
 }

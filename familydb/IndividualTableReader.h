@@ -16,4 +16,7 @@ public:
     bool FindById(IndividualRecord &record);
     bool ReadFirst(IndividualRecord &record) { return TableReader::ReadFirst(&record, sizeof record); }
     bool ReadNext(IndividualRecord &record) { return TableReader::ReadNext(&record, sizeof record); }
+
+private:
+    bool m_inIdOrder = false;
 };

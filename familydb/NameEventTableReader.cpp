@@ -15,3 +15,18 @@ NameEventTableReader::NameEventTableReader()
         sizeof(NameEventRecord))
 {
 }
+
+bool NameEventTableReader::FindFirstLinkOf(int32_t eventId, NameEventRecord &record)
+{
+    if (!m_inEventOrder) {
+        if (!OrderByField(kLinkedEventField))
+            return false;
+        m_inEventOrder = true;
+    }
+    return FindKeyInCurrentOrder(kLinkedEventField - kFieldBase, eventId, &record, sizeof record);
+}
+
+bool NameEventTableReader::ReadNextLinkOf(int32_t eventId, NameEventRecord &record)
+{
+    return ReadNext(record) && record.LinkedEventId == eventId;
+}

@@ -281,19 +281,30 @@ bool TableReader::OrderByField(int fieldCode)
 
 bool TableReader::FindInCurrentOrder(void *record, std::size_t capacity)
 {
-    if (m_cursor == nullptr || record == nullptr || capacity < sizeof(int32_t) || m_props.iRecBufSize == 0)
+    if (record == nullptr || capacity < sizeof(int32_t))
         return false;
-    // The engine takes a key value as wide as the key field: the identifier is handed over only
-    // when field 1 is the 32-bit integer the record holds. Any other table was refused (and
-    // logged) when its layout was checked.
-    if (!m_layoutMatches || m_fields.empty() || m_fields[0].iLen != sizeof(int32_t))
+    int32_t id = 0;
+    std::memcpy(&id, record, sizeof id);
+    return FindKeyInCurrentOrder(1, id, record, capacity);
+}
+
+bool TableReader::FindKeyInCurrentOrder(
+    uint16_t fieldNumber, int32_t value, void *record, std::size_t capacity)
+{
+    if (m_cursor == nullptr || record == nullptr || m_props.iRecBufSize == 0)
         return false;
-    std::vector<uint8_t> key(m_props.iRecBufSize, 0);
-    std::vector<uint8_t> id(m_fields[0].iLen, 0);
-    std::memcpy(id.data(), record, id.size());
-    if (bde::DbiInitRecord(m_cursor, key.data()) != DBIERR_NONE
-        || bde::DbiPutField(m_cursor, 1, key.data(), id.data()) != DBIERR_NONE
-        || bde::DbiSetToKey(m_cursor, keySEARCHEQ, 0, 0, 0, key.data()) != DBIERR_NONE)
+    // The engine takes a key value as wide as the key field: the value is handed over only when
+    // the field is a 32-bit integer. Any other table was refused (and logged) when its layout was
+    // checked.
+    if (!m_layoutMatches || fieldNumber < 1 || fieldNumber > m_fields.size()
+        || m_fields[fieldNumber - 1u].iLen != sizeof(int32_t))
+        return false;
+    // The key buffer is kept from one search to the next: a lookup per linked member allocates
+    // nothing.
+    m_key.assign(m_props.iRecBufSize, 0);
+    if (bde::DbiInitRecord(m_cursor, m_key.data()) != DBIERR_NONE
+        || bde::DbiPutField(m_cursor, fieldNumber, m_key.data(), &value) != DBIERR_NONE
+        || bde::DbiSetToKey(m_cursor, keySEARCHEQ, 0, 0, 0, m_key.data()) != DBIERR_NONE)
         return false;
     return ReadNext(record, capacity);
 }
@@ -440,5 +451,6 @@ void TableReader::Close()
     m_fields.clear();
     m_packed.clear();
     m_field.clear();
+    m_key.clear();
     m_layoutMatches = false;
 }

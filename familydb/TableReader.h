@@ -91,6 +91,9 @@ protected:
     // must be one on field 1) and reads that row into the record. False, without asking the
     // engine, for a table whose field 1 is not a 32-bit integer.
     bool FindInCurrentOrder(void *record, std::size_t capacity);
+    // Looks `value` up in the current index, one on the 32-bit integer field `fieldNumber`, and
+    // reads the first row that holds it into the record; the rows after it follow with ReadNext.
+    bool FindKeyInCurrentOrder(uint16_t fieldNumber, int32_t value, void *record, std::size_t capacity);
 
 private:
     bool ReadSharedProperties();
@@ -111,5 +114,6 @@ private:
     std::vector<uint8_t> m_recordBuffer;
     std::vector<uint8_t> m_packed; // the row being packed, copied to the caller once complete
     std::vector<uint8_t> m_field; // one field as the engine delivers it
+    std::vector<uint8_t> m_key; // the search key of the last key search
     bool m_layoutMatches = false;
 };

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-10}
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZZ_FUZZ=ON -DZZ_SANITIZE=ON -DZZ_BUILD_BENCH=OFF -DZZ_BUILD_TOOLS=OFF >/dev/null
+    -DZZ_FUZZ=ON -DZZ_SANITIZE=ON -DZZ_BUILD_BENCH=OFF >/dev/null
 targets=$(awk '{ n = split($1, p, "/"); print p[n] }' build/fuzz/fuzzers.txt)
 [[ -n "$targets" ]] || { echo "no fuzz targets"; exit 0; }
 cmake --build build/fuzz -j "$(nproc)" --target $targets

@@ -4,18 +4,24 @@
 #include "DetailsLabel.h"
 #include "DialogUnits.h"
 #include "FontCellHeight.h"
+#include "HelpWindow.h"
 #include "PictureButtonStrip.h"
 #include "Pictures.h"
+#include "ProgramLauncher.h"
 #include "ReminderDialogTemplate.h"
 #include "ReminderListBox.h"
 #include "ReminderWindowLayout.h"
+#include "WindowCommands.h"
 #include "WindowPalette.h"
 #include "app/settings/SettingsFile.h"
 #include "app/settings/StoredPlacement.h"
+#include "familydb/FamilyDatabase.h"
 #include "reminder/Calendar.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "utl/about/AboutParams.h"
+#include "utl/about/WAboutBox.h"
 #include "zizoridev/list/TodaysList.h"
 #include "zizoridev/wording/LocaleDateParts.h"
 #include "zizoridev/wording/TextFormat.h"
@@ -35,6 +41,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -77,7 +84,7 @@ CZizoridevDlg::CZizoridevDlg(
     , m_today(today)
 {
     m_listBuilder = [this](ReminderRowModel &rows, const TableDate &day) {
-        BuildTodaysList(rows, m_suppressions, day.Year(), day.Month(), day.Day(), m_sources);
+        BuildTodaysList(rows, m_suppressions, day, m_sources);
     };
     m_hIcon = pictures::ProgramIconSet();
     setWindowTitle(QStringLiteral("Valmor Zizoridev"));
@@ -209,6 +216,13 @@ bool CZizoridevDlg::OnInitDialog()
         m_buttonFrame->Create(buttonPlace.x(), buttonPlace.y(), m_buttonSet.picture, ButtonPictureWidth,
             ButtonPictureHeight, m_buttonSet.table, dlg102::HeaderPlace);
         m_buttonFrame->SetCommandHandler([this](int commandId) { OnCommand(commandId); });
+        // The commands from the keyboard too, wherever the focus is in the window.
+        m_buttonFrame->AddShortcut(QKeySequence(Qt::ALT | Qt::Key_K), command::StartFamilyTree);
+        m_buttonFrame->AddShortcut(QKeySequence(Qt::ALT | Qt::Key_X), command::Exit);
+        m_buttonFrame->AddShortcut(QKeySequence(Qt::ALT | Qt::Key_C), m_buttonSet.table[2].idCommand);
+        m_buttonFrame->AddShortcut(QKeySequence(Qt::Key_F1), command::Help);
+        for (const auto &[id, label] : ButtonLabels)
+            m_buttonFrame->SetButtonLabel(id, tr(label));
     }
 
     // 8.
@@ -457,14 +471,44 @@ void CZizoridevDlg::OnCommand(int commandId)
         done(QDialog::Accepted);
         break;
     default:
-        // Starting the family programs and opening help arrive with the picture buttons.
+        Commands().Run(commandId);
         break;
     }
 }
 
+WindowCommands &CZizoridevDlg::Commands()
+{
+    if (m_commands != nullptr)
+        return *m_commands;
+    // The settings file lies in the program folder: the family-tree program and the help file
+    // lie beside it.
+    const std::string &settingsPath = m_settings.Path();
+    const std::string folder = settingsPath.substr(0, settingsPath.rfind('/') + 1);
+    WindowCommandHost host;
+    host.programFolder = folder;
+    host.launchExe = [this] { return m_settings.GetMainSetting(SettingKey::LaunchExe); };
+    host.closeFamilyDatabase = [] { CloseFamilyDatabase(); };
+    host.startProgram = m_programStarter;
+    if (!host.startProgram) {
+        const char *path = std::getenv("PATH");
+        const ProgramLauncher launcher(folder, path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
+        host.startProgram
+            = [launcher](const std::vector<std::string> &words) { return launcher.Start(words); };
+    }
+    host.showHelp = [this, helpPath = folder + LoadString(sid::HelpFileName)](
+                        unsigned context) { ShowHelpWindow(this, helpPath, context); };
+    host.endDialog = [this] { done(QDialog::Accepted); };
+    m_commands = std::make_unique<WindowCommands>(std::move(host));
+    return *m_commands;
+}
+
 void CZizoridevDlg::OnAboutCommand()
 {
-    // The about box opens here once it exists.
+    // The maker's about box, with no owner window; its parameters live while it runs.
+    const AboutParams params = ZizoridevAboutParams();
+    WAboutBox about;
+    about.SetParams(&params);
+    about.DoModal();
 }
 
 void CZizoridevDlg::closeEvent(QCloseEvent *event)

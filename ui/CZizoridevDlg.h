@@ -10,7 +10,10 @@
 #include <QIcon>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class ButtonFrame;
 class DetailsLabel;
@@ -23,6 +26,7 @@ class ReminderListBox;
 class ReminderRowModel;
 class SettingsFile;
 class SuppressionList;
+class WindowCommands;
 
 // The reminders window (dialog template 102): today's date in its header, today's reminders in
 // a list, the selected reminder's details, a "Don't remind me again" box for advance notices
@@ -34,6 +38,8 @@ class CZizoridevDlg : public QDialog {
 public:
     // Fills the list for `today`; the default builds today's list from the family database.
     using ListBuilder = std::function<void(ReminderRowModel &rows, const TableDate &today)>;
+    // Starts a program (its words, program first) detached; false when it could not start.
+    using ProgramStarter = std::function<bool(const std::vector<std::string> &words)>;
 
     CZizoridevDlg(SettingsFile &settings, SuppressionList &suppressions, const TableDate &today,
         QWidget *parent = nullptr);
@@ -43,6 +49,8 @@ public:
     void SetColourDepth(int bitsPerPixel) { m_colourDepth = bitsPerPixel; }
     void SetWordingSources(WordingSources sources) { m_sources = std::move(sources); }
     void SetListBuilder(ListBuilder builder) { m_listBuilder = std::move(builder); }
+    // The default starts programs as the family's platform would (ProgramLauncher).
+    void SetProgramStarter(ProgramStarter starter) { m_programStarter = std::move(starter); }
 
     // Sets the window up and runs it until it ends; a window that ended during its set-up is
     // never shown. Returns the dialog's result.
@@ -90,12 +98,15 @@ private:
     void ShowWindowMenu(const QPoint &globalPosition);
     QPoint MenuPlaceForKeyboard() const;
     void ShowSelectionDetails();
+    WindowCommands &Commands();
 
     SettingsFile &m_settings;
     SuppressionList &m_suppressions;
     TableDate m_today;
     WordingSources m_sources;
     ListBuilder m_listBuilder;
+    ProgramStarter m_programStarter;
+    std::unique_ptr<WindowCommands> m_commands;
     std::optional<int> m_colourDepth;
 
     // Controls, in the order the window keeps them.

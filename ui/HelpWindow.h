@@ -28,6 +28,8 @@ private:
 // Back, Forward, Contents and a find box. It is its own top-level window, owned by the window
 // that opened it, and stays open beside it.
 class HelpWindow : public QWidget {
+    // Q_OBJECT: its owner finds it among its children by its class.
+    Q_OBJECT
 public:
     explicit HelpWindow(QWidget *parent = nullptr);
 

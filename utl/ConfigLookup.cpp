@@ -3,6 +3,7 @@
 #include "app/settings/FileContents.h"
 #include "app/settings/IniText.h"
 #include "app/settings/ProgramFolder.h"
+#include "app/settings/StoredPath.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "utl/WBoxID.h"
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Values written on Windows use "\"; here every separator is "/".
-std::string WithForwardSlashes(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out) {
-        if (c == '\\')
-            c = '/';
-    }
-    return out;
-}
 
 bool EndsWithSeparator(std::string_view path) noexcept
 {
@@ -116,7 +106,7 @@ bool ConfigLookup::FindConfig(bool report)
     }
 
     // An empty value becomes the root folder, which normally has no INI file: M2 names it.
-    m_folder = WithForwardSlashes(*value);
+    m_folder = PathFromStored(*value);
     if (!EndsWithSeparator(m_folder))
         m_folder += '/';
     m_iniPath = m_folder + std::string(IniFileName);
@@ -176,10 +166,10 @@ std::string ConfigLookup::ReadConfigPath(std::string_view key) const
 
 std::string UtlResolvePath(std::string_view base, std::string_view value)
 {
-    const std::string asWritten = WithForwardSlashes(value);
+    const std::string asWritten = PathFromStored(value);
     if (asWritten.starts_with('/'))
         return asWritten;
-    const std::string joined = WithForwardSlashes(base) + asWritten;
+    const std::string joined = PathFromStored(base) + asWritten;
     if (!joined.starts_with('/'))
         return asWritten;
 

@@ -12,9 +12,10 @@
 // HKEY_LOCAL_MACHINE\SOFTWARE\Valmor\<the box file's subkey>, value "ConfigDir"), and it must
 // hold the shared INI file "valmorapp.ini", whose [Config] section names further folders.
 //
-// On this platform paths use "/": a "\" in a stored value reads as "/", the separator added is
-// "/", and nothing is lower-cased. Stored texts keep the original's limit of 259 characters: a
-// longer folder is not used (see each operation), never cut into another path.
+// On this platform paths use "/": a "\" in a stored value reads as "/", a drive at its start
+// ("C:\Valmor") as the root, the separator added is "/", and nothing is lower-cased. Stored texts keep the
+// original's limit of 259 characters: a longer folder is not used (see each operation), never cut into
+// another path.
 
 // Shows one warning the user must acknowledge: caption, text (UTF-8).
 using ConfigWarningSink = std::function<void(const std::string &caption, const std::string &text)>;
@@ -83,8 +84,8 @@ private:
 // `value` from the INI file as a path: an absolute value as it is; otherwise base + value with
 // its "." and ".." components resolved ("Programs" in /valmor/config/ gives
 // /valmor/config/Programs, "../Programs" gives /valmor/Programs). When a ".." would climb above
-// the root the value is returned as written. "\" in the value reads as "/". No separator is
-// added at the end.
+// the root the value is returned as written. "\" in the value reads as "/" and a drive as the
+// root ("D:\Apps" is the absolute /Apps). No separator is added at the end.
 std::string UtlResolvePath(std::string_view base, std::string_view value);
 
 // The process-wide lookup, for the program folder of the running executable, made at first use.

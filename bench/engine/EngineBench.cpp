@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "idapi32.h"
+#include "tests/support/TestEngine.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 #include "tools/pxwriter/PxLib.h"
 #include "tools/pxwriter/PxTableWriter.h"
@@ -24,7 +25,7 @@ namespace {
 
 struct Api {
 #define FN(name) decltype(&::name) name = reinterpret_cast<decltype(&::name)>(Sym(#name));
-    void *module = dlopen(ZZ_IDAPI32_PATH, RTLD_NOW | RTLD_LOCAL);
+    void *module = zztest::LoadedEngine();
     void *Sym(const char *name)
     {
         void *p = module ? dlsym(module, name) : nullptr;

@@ -1,4 +1,3 @@
-#include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
@@ -7,12 +6,12 @@
 #include "familydb/FamilyDatabase.h"
 #include "res/NameTables.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
 #include "tools/kinloomdb/GeneratedDatabases.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <map>
 #include <memory>
 
@@ -38,10 +37,7 @@ public:
 
     bool Open()
     {
-        static void *engine = dlopen(ZZ_BENCH_ENGINE, RTLD_NOW | RTLD_LOCAL);
-        SetEngineModule(engine);
-        return m_ok && engine != nullptr
-            && OpenFamilyDatabase(DatabaseFolder(*m_settings, m_folder.Path().string()));
+        return m_ok && zztest::UseLoadedEngine() && zztest::OpenProgramDatabase(*m_settings, m_folder.Path());
     }
 
 private:

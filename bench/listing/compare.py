@@ -137,25 +137,15 @@ def measure(command, cwd, runs):
     return statistics.median(times), min(times), peak, lines
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--build", default="build/release")
-    parser.add_argument("--date", default=time.strftime("%Y-%m-%d"))
-    parser.add_argument("--runs", type=int, default=15)
-    parser.add_argument("--events", type=int, default=10000)
-    parser.add_argument("--individuals", type=int, default=50000)
-    parser.add_argument("--families", type=int, default=5000)
-    parser.add_argument("--links", type=int, default=20000)
-    args = parser.parse_args()
-
-    build = os.path.abspath(args.build)
+def run_size(args, build, events_count):
+    """Results of every program on one generated database of events_count events."""
     program = os.path.join(build, "app", "zizoridev")
     engine = os.path.join(build, "engine", "libidapi32.so")
     kinloomdb = os.path.join(build, "tools", "kinloomdb", "kinloomdb")
-    for tool in ("remind", "birthday", "/usr/bin/time"):
-        if shutil.which(tool) is None:
-            sys.exit(f"{tool} is missing: apt-get install {tool}")
-
+    people = args.people_per_event * events_count
+    individuals = args.individuals if args.individuals is not None else people
+    families = args.families if args.families is not None else max(1, events_count // 2)
+    links = args.links if args.links is not None else people
     with tempfile.TemporaryDirectory(prefix="zzbench") as stage:
         shutil.copy(program, stage)
         shutil.copy(engine, stage)
@@ -165,9 +155,9 @@ def main():
         with open(os.path.join(stage, "vkl.INI"), "w") as ini:
             ini.write("[Main]\r\nDBPath=custom\r\n")
         database = os.path.join(stage, "custom")
-        subprocess.run([kinloomdb, "random", "--events", str(args.events), "--individuals",
-                        str(args.individuals), "--families", str(args.families), "--links",
-                        str(args.links), database], check=True)
+        subprocess.run([kinloomdb, "random", "--events", str(events_count), "--individuals",
+                        str(individuals), "--families", str(families), "--links", str(links),
+                        database], check=True)
         events = read_events(kinloomdb, engine, os.path.join(database, "_event.db"))
         plain = os.path.join(stage, "plain.rem")
         ordinal = os.path.join(stage, "ordinal.rem")
@@ -175,21 +165,57 @@ def main():
         write_remind(events, plain, ordinals=False)
         write_remind(events, ordinal, ordinals=True)
         write_birthdays(events, birthdays)
+        table_bytes = sum(os.path.getsize(os.path.join(database, name)) for name in os.listdir(database)
+                          if name.endswith(".db"))
 
         env_free = ["env", "-u", "VALMOR_REGISTRY", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"]
         commands = [
             ("zizoridev --list", env_free + ["./zizoridev", "--list", "--date", args.date]),
+            ("zizoridev --list --details", env_free + ["./zizoridev", "--list", "--details", "--date", args.date]),
             ("remind (plain rules)", ["remind", "-q", "-h", plain, args.date]),
             ("remind (ordinals, computed)", ["remind", "-q", "-h", ordinal, args.date]),
             ("birthday", ["birthday", "-f", birthdays]),
         ]
-        print(f"{len(events)} events, {args.individuals} individuals, {args.families} families, "
-              f"{args.links} links; {args.runs} runs each after one warm-up; day {args.date}")
+        print(f"{len(events)} events, {individuals} individuals, {families} families, {links} links "
+              f"({table_bytes / 1048576:.1f} MiB of tables); {args.runs} runs each after one warm-up; "
+              f"day {args.date}", flush=True)
         results = [(name, *measure(command, stage, args.runs)) for name, command in commands]
         base = results[0][1]
         print(f"{'program':30} {'median ms':>10} {'min ms':>8} {'peak MiB':>9} {'lines':>6} {'vs listing':>10}")
         for name, median, fastest, peak, lines in results:
             print(f"{name:30} {median:10.1f} {fastest:8.1f} {peak:9.1f} {lines:6d} {median / base:9.2f}x")
+        print(flush=True)
+        return len(events), results
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--date", default=time.strftime("%Y-%m-%d"))
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--sizes", default="1000,10000,100000",
+                        help="numbers of events, one generated database each (comma-separated)")
+    parser.add_argument("--people-per-event", type=int, default=5,
+                        help="individuals and links per event, unless given below")
+    parser.add_argument("--individuals", type=int)
+    parser.add_argument("--families", type=int)
+    parser.add_argument("--links", type=int)
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    for tool in ("remind", "birthday", "/usr/bin/time"):
+        if shutil.which(tool) is None:
+            sys.exit(f"{tool} is missing: apt-get install {tool}")
+
+    rows = [run_size(args, build, int(size)) for size in args.sizes.split(",")]
+    # One Markdown table of the whole run: median ms / peak MiB per program and size.
+    names = [name for name, *_ in rows[0][1]]
+    print("| events | " + " | ".join(f"`{name}`" for name in names) + " | listing \u00f7 remind |")
+    print("|---" * (len(names) + 2) + "|")
+    for count, results in rows:
+        cells = [f"{median:,.1f} ms / {peak:,.1f} MiB" for _, median, _, peak, _ in results]
+        ratio = results[0][1] / results[2][1]
+        print(f"| {count:,} | " + " | ".join(cells) + f" | {ratio:.2f}\u00d7 |")
 
 
 if __name__ == "__main__":

@@ -103,10 +103,14 @@ typedef struct DbiLdObj *pDBILdObj; /* opaque language driver (code page) object
 #define DBIERR_CORRUPTTABLE                                                                                  \
     8449 /* the table file is damaged: a header value is out of range,                                       \
             the field table does not fit, the block chain is broken */
+#define DBIERR_READERR                                                                                       \
+    8450 /* a table file changed or was cut short while the engine was reading it: the cursor                \
+            cannot deliver the version it was opened on (open the table again for the new one) */
 #define DBIERR_UNSUPPORTED 10246 /* a feature the engine refuses (see DbiErrorText) */
 #define DBIERR_ENCRYPTED 10753 /* the table is encrypted with a scheme the engine refuses */
 #define DBIERR_INVALIDFILTER 10052 /* a malformed filter expression block */
-#define DBIERR_NOMEMORY 8197 /* out of memory, or a table over the engine's size caps */
+#define DBIERR_NOMEMORY                                                                                      \
+    8197 /* out of memory, or a table over the engine's size caps (a file of 256 MiB, 2,097,152 rows) */
 #define DBIERR_CATALOGWRITE                                                                                  \
     11014 /* reserved: a catalog that cannot be written is not an error                                      \
              (see "Index catalog" above) */

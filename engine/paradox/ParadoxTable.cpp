@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +14,12 @@ namespace paradox {
 namespace {
 
     // Little-endian header numbers. Callers have checked that the bytes are there.
-    uint16_t readU16(const FileBytes &bytes, std::size_t at)
+    uint16_t readU16(const uint8_t *bytes, std::size_t at)
     {
         return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
     }
+
+    uint16_t readU16(const FileBytes &bytes, std::size_t at) { return readU16(bytes.data(), at); }
 
     uint32_t readU32(const FileBytes &bytes, std::size_t at)
     {
@@ -24,38 +27,64 @@ namespace {
             | static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
     }
 
-    // Reads the whole file, refusing one over the cap before reading it.
-    Error readFile(const std::string &path, FileBytes &bytes)
+    // Reads exactly `size` bytes at `offset`; false when the file holds fewer there.
+    bool preadAll(int fd, std::size_t offset, std::size_t size, uint8_t *dest)
     {
-        // O_NONBLOCK: a FIFO under the table's name must be refused, not waited on.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            return Error::OpenFailed;
-        struct stat info { };
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
-            return Error::OpenFailed;
-        }
-        if (static_cast<uint64_t>(info.st_size) > Table::kMaxFileSize) {
-            ::close(fd);
-            return Error::TooLarge;
-        }
-        bytes.resize(static_cast<std::size_t>(info.st_size));
         std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        while (done < size) {
+            const ssize_t got = ::pread(fd, dest + done, size - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
-                break; // the file shrank under us: what was read is checked like any short file
+                return false;
             done += static_cast<std::size_t>(got);
         }
-        ::close(fd);
-        bytes.resize(done);
-        return Error::None;
+        return true;
     }
 
+    FileIdentity IdentityFrom(const struct stat &info)
+    {
+        FileIdentity id;
+        id.device = static_cast<uint64_t>(info.st_dev);
+        id.inode = static_cast<uint64_t>(info.st_ino);
+        id.size = static_cast<int64_t>(info.st_size);
+        id.modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        id.changedNs = static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+        return id;
+    }
+
+    // The largest header a table can have (its size is a 16-bit number).
+    constexpr std::size_t kMaxHeaderSize = 0xFFFF;
+    // Bytes read at a time when the whole file is passed over at open.
+    constexpr std::size_t kPassChunk = std::size_t(1) << 20;
+    // Tables up to this size are read whole when they are opened.
+    constexpr std::size_t kResidentUpTo = std::size_t(256) << 10;
+
 } // namespace
+
+bool IdentityOf(int fd, FileIdentity &out)
+{
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        return false;
+    out = IdentityFrom(info);
+    return true;
+}
+
+bool IdentityOf(const std::string &path, FileIdentity &out)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    out = IdentityFrom(info);
+    return true;
+}
+
+Table::~Table()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 const char *ErrorText(Error error)
 {
@@ -80,6 +109,8 @@ const char *ErrorText(Error error)
         return "the table is encrypted";
     case Error::TooLarge:
         return "the table is larger than this reader accepts";
+    case Error::Changed:
+        return "the table file changed or was cut short while it was being read";
     }
     return "unknown error";
 }
@@ -87,69 +118,171 @@ const char *ErrorText(Error error)
 Error Table::Open(const std::string &path, std::shared_ptr<const Table> &out)
 {
     out.reset();
-    FileBytes bytes;
-    if (const Error error = readFile(path, bytes); error != Error::None)
-        return error;
-    return FromFileBytes(std::move(bytes), out);
+    // Not blocking: a FIFO or a device under a table's name must not hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return Error::OpenFailed;
+    std::shared_ptr<Table> table(new Table());
+    table->m_fd = fd; // closed with the table
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return Error::OpenFailed;
+    if (static_cast<uint64_t>(info.st_size) > kMaxFileSize)
+        return Error::TooLarge;
+    table->m_identity = IdentityFrom(info);
+    table->m_fileSize = static_cast<std::size_t>(info.st_size);
+    if (table->m_fileSize <= kResidentUpTo) {
+        // A small table is read whole at once: it then keeps its version whatever happens to
+        // the file.
+        table->m_bytes.resize(table->m_fileSize);
+        if (!preadAll(fd, 0, table->m_fileSize, table->m_bytes.data()) || !table->stillSameFile())
+            return Error::Changed;
+        table->m_resident = true;
+        ::close(fd);
+        table->m_fd = -1;
+    }
+    return Finish(std::move(table), out);
 }
 
 Error Table::FromBytes(std::vector<uint8_t> bytes, std::shared_ptr<const Table> &out)
-{
-    return FromFileBytes(FileBytes(bytes.begin(), bytes.end()), out);
-}
-
-Error Table::FromFileBytes(FileBytes bytes, std::shared_ptr<const Table> &out)
 {
     out.reset();
     if (bytes.size() > kMaxFileSize)
         return Error::TooLarge;
     std::shared_ptr<Table> table(new Table());
-    table->m_bytes = std::move(bytes);
-    if (const Error error = table->load(); error != Error::None)
+    table->m_bytes.assign(bytes.begin(), bytes.end());
+    table->m_fileSize = table->m_bytes.size();
+    table->m_resident = true;
+    return Finish(std::move(table), out);
+}
+
+Error Table::Finish(std::shared_ptr<Table> table, std::shared_ptr<const Table> &out)
+{
+    FileBytes header(std::min(table->m_fileSize, kMaxHeaderSize));
+    if (!table->readAt(0, header.size(), header.data()))
+        return Error::TooShort;
+    if (const Error error = table->load(header); error != Error::None)
         return error;
+    if (table->m_fd >= 0 && !table->stillSameFile())
+        return Error::Changed;
     out = std::move(table);
     return Error::None;
 }
 
-Error Table::load()
+bool Table::readAt(std::size_t offset, std::size_t size, uint8_t *dest) const
+{
+    if (offset > m_fileSize || size > m_fileSize - offset)
+        return false;
+    if (m_resident) {
+        std::memcpy(dest, m_bytes.data() + offset, size);
+        return true;
+    }
+    return preadAll(m_fd, offset, size, dest);
+}
+
+bool Table::stillSameFile() const
+{
+    struct stat info { };
+    if (::fstat(m_fd, &info) != 0)
+        return false;
+    const FileIdentity now = IdentityFrom(info);
+    if (now.SameVersion(m_identity))
+        return true;
+    // A file replaced under its name (renamed over, or deleted) changes its change time by
+    // losing its last name, not its bytes: without names and with the same size and
+    // modification time it is still the version that was opened.
+    return info.st_nlink == 0 && now.SameFile(m_identity) && now.size == m_identity.size
+        && now.modifiedNs == m_identity.modifiedNs;
+}
+
+Error Table::ReadRecord(uint32_t i, uint8_t *dest) const
+{
+    if (m_resident) {
+        std::memcpy(dest, Record(i), m_recordSize);
+        return Error::None;
+    }
+    // Checked after the read: a write that landed before it changed the identity.
+    if (!preadAll(m_fd, m_records[i], m_recordSize, dest) || !stillSameFile())
+        return Error::Changed;
+    return Error::None;
+}
+
+const std::vector<uint32_t> &Table::recordsInFileOrder() const
+{
+    // Empty when the chain runs through the file from front to back, as it mostly does.
+    if (m_fileOrder.empty() && !std::is_sorted(m_records.begin(), m_records.end())) {
+        m_fileOrder.resize(m_records.size());
+        for (uint32_t i = 0; i < m_fileOrder.size(); ++i)
+            m_fileOrder[i] = i;
+        std::sort(m_fileOrder.begin(), m_fileOrder.end(),
+            [&](uint32_t a, uint32_t b) { return m_records[a] < m_records[b]; });
+    }
+    return m_fileOrder;
+}
+
+bool Table::readPiece(std::size_t offset, std::size_t size, FileBytes &piece) const
+{
+    piece.resize(size);
+    return preadAll(m_fd, offset, size, piece.data());
+}
+
+Error Table::LoadAll() const
+{
+    if (m_resident)
+        return Error::None;
+    FileBytes bytes(m_fileSize);
+    if (!preadAll(m_fd, 0, m_fileSize, bytes.data()) || !stillSameFile())
+        return Error::Changed;
+    m_bytes = std::move(bytes);
+    m_resident = true;
+    // Everything is in memory now: the file and the prefixes are no longer needed.
+    auto &self = const_cast<Table &>(*this);
+    std::vector<uint8_t>().swap(self.m_keyPrefixes);
+    ::close(self.m_fd);
+    self.m_fd = -1;
+    return Error::None;
+}
+
+Error Table::load(const FileBytes &header)
 {
     using namespace format;
-    const std::size_t fileSize = m_bytes.size();
-    if (fileSize < kFixedHeaderEnd)
+    const std::size_t fileSize = m_fileSize;
+    const std::size_t available = header.size();
+    if (available < kFixedHeaderEnd)
         return Error::TooShort;
 
-    m_fileVersion = m_bytes[kFileVersion];
+    m_fileVersion = header[kFileVersion];
     m_version = FormatLevel(m_fileVersion);
     if (m_version == 0)
         return Error::BadHeader;
     const bool extended = m_fileVersion >= 5;
     const std::size_t fieldTable = extended ? kExtendedHeaderEnd : kFixedHeaderEnd;
-    if (fileSize < fieldTable)
+    if (available < fieldTable)
         return Error::TooShort;
 
-    const uint8_t fileType = m_bytes[kFileType];
+    const uint8_t fileType = header[kFileType];
     if (fileType != kFileTypeKeyed && fileType != kFileTypeUnkeyed)
         return Error::BadHeader; // an index file, or damage
 
-    const std::size_t headerSize = readU16(m_bytes, kHeaderSize);
+    const std::size_t headerSize = readU16(header, kHeaderSize);
     if (headerSize < fieldTable)
         return Error::BadHeader;
     if (headerSize > fileSize)
         return Error::TooShort;
 
-    const unsigned blockKb = m_bytes[kMaxTableSize];
+    const unsigned blockKb = header[kMaxTableSize];
     if (blockKb < kMinBlockKb || blockKb > kMaxBlockKb)
         return Error::BadHeader;
     m_blockSize = blockKb * 1024;
 
-    m_recordSize = readU16(m_bytes, kRecordSize);
+    m_recordSize = readU16(header, kRecordSize);
     if (m_recordSize == 0 || m_recordSize > m_blockSize - kBlockHeaderSize)
         return Error::BadHeader;
 
     // Encryption: a known scheme is refused as such; words that are no scheme are damage.
-    const uint32_t encryption1 = readU32(m_bytes, kEncryption1);
+    const uint32_t encryption1 = readU32(header, kEncryption1);
     if (extended) {
-        const uint32_t encryption2 = readU32(m_bytes, kEncryption2);
+        const uint32_t encryption2 = readU32(header, kEncryption2);
         if (encryption1 != 0 && encryption1 != kEncryptionMarker)
             return Error::BadHeader;
         if (encryption2 != 0)
@@ -158,28 +291,33 @@ Error Table::load()
         return Error::Encrypted;
     }
 
-    const std::size_t fieldCount = readU16(m_bytes, kNumFields);
+    const std::size_t fieldCount = readU16(header, kNumFields);
     if (fieldCount < 1 || fieldCount > 255)
         return Error::BadFieldTable;
-    m_keyFields = readU16(m_bytes, kPrimaryKeyFields);
+    m_keyFields = readU16(header, kPrimaryKeyFields);
     if (m_keyFields > fieldCount)
         return Error::BadHeader;
 
     if (extended) {
-        const uint16_t codePage = readU16(m_bytes, kDosCodePage);
+        const uint16_t codePage = readU16(header, kDosCodePage);
         m_codePage = codePage == 0 ? 437 : codePage;
     }
 
-    if (const Error error = loadFields(fieldTable, headerSize, fieldCount); error != Error::None)
+    if (const Error error = loadFields(header, fieldTable, headerSize, fieldCount); error != Error::None)
         return error;
+    if (m_keyFields > 0) {
+        const Field &last = m_fields[m_keyFields - 1u];
+        m_keyPrefixSize = static_cast<uint16_t>(last.offset + last.size); // <= record size
+    }
 
-    const uint32_t recordCount = readU32(m_bytes, kNumRecords);
+    const uint32_t recordCount = readU32(header, kNumRecords);
     if (recordCount > kMaxRecords)
         return Error::TooLarge;
-    return loadBlocks(headerSize, readU16(m_bytes, kFirstBlock), recordCount);
+    return loadBlocks(headerSize, readU16(header, kFirstBlock), recordCount, readU16(header, kFileBlocks));
 }
 
-Error Table::loadFields(std::size_t fieldTable, std::size_t headerSize, std::size_t count)
+Error Table::loadFields(
+    const FileBytes &header, std::size_t fieldTable, std::size_t headerSize, std::size_t count)
 {
     using namespace format;
     // Detect and prevent over-reads: everything below lies inside the header.
@@ -191,8 +329,8 @@ Error Table::loadFields(std::size_t fieldTable, std::size_t headerSize, std::siz
     std::size_t offset = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Field &field = m_fields[i];
-        const uint8_t code = m_bytes[fieldTable + 2 * i];
-        const uint8_t size = m_bytes[fieldTable + 2 * i + 1];
+        const uint8_t code = header[fieldTable + 2 * i];
+        const uint8_t size = header[fieldTable + 2 * i + 1];
         field.type = TypeLetter(code);
         if (field.type == 0)
             return Error::UnknownFieldType;
@@ -216,41 +354,91 @@ Error Table::loadFields(std::size_t fieldTable, std::size_t headerSize, std::siz
     std::size_t at = typesEnd + kPointerSize * (count + 1) + nameSlot;
     for (Field &field : m_fields) {
         std::size_t end = at;
-        while (end < headerSize && m_bytes[end] != 0)
+        while (end < headerSize && header[end] != 0)
             ++end;
         if (end >= headerSize)
             return Error::BadFieldTable; // a name without its terminator inside the header
-        field.name.assign(reinterpret_cast<const char *>(m_bytes.data() + at), end - at);
+        field.name.assign(reinterpret_cast<const char *>(header.data() + at), end - at);
         at = end + 1;
     }
 
-    m_sortOrderByte = m_bytes[kSortOrder];
+    m_sortOrderByte = header[kSortOrder];
     if (m_fileVersion >= 5) {
         // Detect and prevent over-reads: the name must end inside the header, within its cap.
         const std::size_t nameAt = at + 2 * count; // both at most 64 KB: no overflow
         std::size_t end = nameAt;
-        while (end < headerSize && end - nameAt <= kMaxSortOrderName && m_bytes[end] != 0)
+        while (end < headerSize && end - nameAt <= kMaxSortOrderName && header[end] != 0)
             ++end;
-        if (end < headerSize && m_bytes[end] == 0)
-            m_sortOrderName.assign(reinterpret_cast<const char *>(m_bytes.data() + nameAt), end - nameAt);
+        if (end < headerSize && header[end] == 0)
+            m_sortOrderName.assign(reinterpret_cast<const char *>(header.data() + nameAt), end - nameAt);
     }
     return Error::None;
 }
 
-Error Table::loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount)
+Error Table::loadBlocks(
+    std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks)
 {
     using namespace format;
-    const std::size_t fileSize = m_bytes.size();
+    const std::size_t fileSize = m_fileSize;
     // Only whole blocks count: a block number past them points past the end of the file. A
     // file with fewer blocks than its header counts has been cut short.
     const std::size_t blocksInFile = (fileSize - headerSize) / m_blockSize;
-    if (readU16(m_bytes, kFileBlocks) > blocksInFile)
+    if (fileBlocks > blocksInFile)
         return Error::TooShort;
+
+    // One pass over the blocks in file order keeps what the chain walk needs: each block's
+    // successor and the number of records it holds (kNoRecords: a damaged count), and for a
+    // keyed table the key prefix of every record a valid block holds. A table in memory is
+    // looked at in place.
+    constexpr uint16_t kDamaged = 0xFFFF;
+    std::vector<uint16_t> next(blocksInFile + 1, 0);
+    std::vector<uint16_t> inBlock(blocksInFile + 1, kDamaged);
+    std::vector<std::size_t> prefixAt; // where block b's prefixes start in `prefixes`
+    std::vector<uint8_t> prefixes;
+    const bool keepPrefixes = m_keyPrefixSize > 0 && !m_resident;
+    if (keepPrefixes)
+        prefixAt.assign(blocksInFile + 1, 0);
+
+    const std::size_t blocksPerChunk = std::max<std::size_t>(1, kPassChunk / m_blockSize);
+    FileBytes chunk(m_resident ? 0 : std::min(blocksPerChunk, blocksInFile) * m_blockSize);
+    for (std::size_t first = 1; first <= blocksInFile; first += blocksPerChunk) {
+        const std::size_t count = std::min(blocksPerChunk, blocksInFile + 1 - first);
+        const std::size_t start = headerSize + (first - 1) * std::size_t(m_blockSize);
+        const uint8_t *bytes = nullptr;
+        if (m_resident) {
+            bytes = m_bytes.data() + start;
+        } else {
+            if (!preadAll(m_fd, start, count * m_blockSize, chunk.data()))
+                return Error::Changed; // shorter than when it was opened
+            bytes = chunk.data();
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const uint8_t *block = bytes + i * m_blockSize;
+            const std::size_t b = first + i;
+            next[b] = readU16(block, 0);
+            const int addDataSize = static_cast<int16_t>(readU16(block, 4));
+            // The offset of the last record from the first: a whole number of records, -1
+            // record when the block is empty, and the records inside the block.
+            const int used = addDataSize + m_recordSize;
+            if (used < 0 || used % m_recordSize != 0 || kBlockHeaderSize + std::size_t(used) > m_blockSize)
+                continue;
+            inBlock[b] = static_cast<uint16_t>(used / m_recordSize); // < 32 KB
+            if (keepPrefixes) {
+                prefixAt[b] = prefixes.size();
+                for (std::size_t r = 0; r < inBlock[b]; ++r) {
+                    const uint8_t *record = block + kBlockHeaderSize + r * m_recordSize;
+                    prefixes.insert(prefixes.end(), record, record + m_keyPrefixSize);
+                }
+            }
+        }
+    }
 
     // The records found can be no more than the header's count (checked as we go) nor than
     // the file can hold, so that a hostile count reserves nothing big.
     m_records.clear();
     m_records.reserve(std::min<std::size_t>(recordCount, (fileSize - headerSize) / m_recordSize));
+    if (keepPrefixes)
+        m_keyPrefixes.reserve(m_records.capacity() * m_keyPrefixSize);
 
     std::vector<bool> visited(blocksInFile + 1, false);
     uint32_t block = firstBlock;
@@ -260,21 +448,21 @@ Error Table::loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t re
         if (visited[block])
             return Error::BadBlockChain; // a loop
         visited[block] = true;
+        if (inBlock[block] == kDamaged)
+            return Error::BadBlockChain;
 
         const std::size_t start = headerSize + (block - 1) * std::size_t(m_blockSize);
-        const uint16_t next = readU16(m_bytes, start);
-        const int addDataSize = static_cast<int16_t>(readU16(m_bytes, start + 4));
-        // The offset of the last record from the first: a whole number of records, -1 record
-        // when the block is empty, and the records inside the block.
-        const int used = addDataSize + m_recordSize;
-        if (used < 0 || used % m_recordSize != 0 || kBlockHeaderSize + std::size_t(used) > m_blockSize)
-            return Error::BadBlockChain;
-        const std::size_t inBlock = std::size_t(used) / m_recordSize;
-        if (m_records.size() + inBlock > recordCount)
+        const std::size_t records = inBlock[block];
+        if (m_records.size() + records > recordCount)
             return Error::RecordCountMismatch;
-        for (std::size_t r = 0; r < inBlock; ++r)
+        for (std::size_t r = 0; r < records; ++r)
             m_records.push_back(static_cast<uint32_t>(start + kBlockHeaderSize + r * m_recordSize));
-        block = next;
+        if (keepPrefixes) {
+            const auto from = prefixes.begin() + static_cast<std::ptrdiff_t>(prefixAt[block]);
+            m_keyPrefixes.insert(
+                m_keyPrefixes.end(), from, from + static_cast<std::ptrdiff_t>(records * m_keyPrefixSize));
+        }
+        block = next[block];
     }
     if (m_records.size() != recordCount)
         return Error::RecordCountMismatch;

@@ -6,8 +6,15 @@
 // allocation.
 //
 // What it reads and what it refuses:
-//   - the file is read once, whole (up to kMaxFileSize); the decoded table is immutable and
-//     shared by every cursor that holds the shared_ptr;
+//   - a table file of up to 256 KiB is read whole when it is opened. A larger one is read on
+//     demand: at open the header and the data block chain
+//     (in one sequential pass that keeps only the block headers and the primary key of each
+//     record), afterwards each record when it is asked for, or the whole file when a caller
+//     is going to visit every record anyway (LoadAll). Memory thus follows what is read;
+//   - the table keeps the version it was opened on: its file stays open, and every read from
+//     it is checked against the file's identity (device, inode, size, modification and change
+//     time) taken at open. A file changed or cut short underneath is Error::Changed, never
+//     another version's bytes or a crash;
 //   - the header, the field table and the field names must lie inside the header, the field
 //     sizes must suit their types and add up to the record size;
 //   - the data block chain is followed from the first block: a block past the whole blocks of
@@ -54,7 +61,27 @@ enum class Error {
     RecordCountMismatch, // the rows in the blocks disagree with the header's record count
     Encrypted, // an encrypted table (refused)
     TooLarge, // over the reader's caps (file size, record count)
+    Changed, // the file changed or was cut short after it was opened
 };
+
+// What identifies one version of a file: a rewrite, even to the same size and modification
+// time, changes the change time.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    bool SameFile(const FileIdentity &o) const { return device == o.device && inode == o.inode; }
+    bool SameVersion(const FileIdentity &o) const
+    {
+        return SameFile(o) && size == o.size && modifiedNs == o.modifiedNs && changedNs == o.changedNs;
+    }
+};
+
+// The identity of an open file or of a path; false when it cannot be taken.
+bool IdentityOf(int fd, FileIdentity &out);
+bool IdentityOf(const std::string &path, FileIdentity &out);
 
 const char *ErrorText(Error error);
 
@@ -70,13 +97,21 @@ struct Field {
 class Table {
 public:
     // Caps that keep a hostile header from costing more than a real family database would:
-    // larger files and record counts are TooLarge.
+    // larger files and record counts are TooLarge. The largest family trees hold some hundreds
+    // of thousands of people, and their link tables a few rows an event: 2^21 rows leave room
+    // for those while keeping the dearest single engine call (an index over a whole table, a
+    // stable sort) near a second, and its memory near 16 bytes a row besides the file's.
     static constexpr std::size_t kMaxFileSize = std::size_t(256) << 20; // 256 MiB
-    static constexpr uint32_t kMaxRecords = uint32_t(1) << 24; // 16,777,216 rows
+    static constexpr uint32_t kMaxRecords = uint32_t(1) << 21; // 2,097,152 rows
 
-    // Reads and checks a whole table file. On success `out` holds the table.
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+    ~Table();
+
+    // Opens and checks a table file. On success `out` holds the table, still reading from the
+    // file.
     static Error Open(const std::string &path, std::shared_ptr<const Table> &out);
-    // The same from bytes already in memory (used by the fuzz target and the tests).
+    // The same from bytes already in memory (used by the fuzz target and the tests): resident.
     static Error FromBytes(std::vector<uint8_t> bytes, std::shared_ptr<const Table> &out);
 
     const std::vector<Field> &Fields() const { return m_fields; }
@@ -87,27 +122,66 @@ public:
     int Version() const { return m_version; } // 3, 4, 5 or 7 (format level)
     uint8_t FileVersionByte() const { return m_fileVersion; } // as stored: 3, 4, 5..9, 10, 11, 12
     uint32_t BlockSize() const { return m_blockSize; } // bytes, 1 KB to 32 KB
+    // The file's identity when it was opened (all zero for a table from bytes).
+    const FileIdentity &Identity() const { return m_identity; }
     // The sort order the header records: its byte, and the name that versions 4.x and later give
     // it (empty when there is none, or it cannot be read; the records are readable all the same).
     uint8_t SortOrderByte() const { return m_sortOrderByte; }
     const std::string &SortOrderName() const { return m_sortOrderName; }
 
-    // The raw bytes of record i (0-based, in the order of the data block chain, which for a
-    // keyed table is primary key order): RecordSize() bytes, numbers still in file form.
-    // Precondition: i < RecordCount().
+    // Copies the raw bytes of record i (0-based, in the order of the data block chain, which for
+    // a keyed table is primary key order) into dest: RecordSize() bytes, numbers still in file
+    // form. Precondition: i < RecordCount().
+    Error ReadRecord(uint32_t i, uint8_t *dest) const;
+
+    // Makes every record resident (one sequential read of the file), for a caller that is going
+    // to visit them all. Idempotent; a failure leaves the table reading on demand.
+    Error LoadAll() const;
+    bool IsResident() const { return m_resident; }
+
+    // Calls visit(i, bytes) once for every record, in the order the records lie in the file,
+    // reading the file in large pieces without keeping it: for a caller that needs a few bytes
+    // of every record. Changed when the file changed underneath (visit may have been called for
+    // some records then).
+    template <typename Visit> Error ForEachRecord(Visit &&visit) const;
+    // Record i in memory. Precondition: IsResident() and i < RecordCount().
     const uint8_t *Record(uint32_t i) const { return m_bytes.data() + m_records[i]; }
+
+    // The leading bytes of record i that hold its primary key fields (KeyPrefixSize() bytes,
+    // at their offsets in the record); kept in memory for every record of a keyed table, so
+    // that a key search reads nothing. Precondition: PrimaryKeyFields() > 0, i < RecordCount().
+    const uint8_t *KeyPrefix(uint32_t i) const
+    {
+        return m_resident ? Record(i) : m_keyPrefixes.data() + std::size_t(i) * m_keyPrefixSize;
+    }
+    uint16_t KeyPrefixSize() const { return m_keyPrefixSize; }
 
 private:
     Table() = default;
-    Error load();
-    Error loadFields(std::size_t fieldTable, std::size_t headerSize, std::size_t count);
-    Error loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount);
+    // Reads `size` bytes at `offset` of the table's bytes (memory or file); false when they are
+    // not all there.
+    bool readAt(std::size_t offset, std::size_t size, uint8_t *dest) const;
+    Error load(const FileBytes &header);
+    Error loadFields(
+        const FileBytes &header, std::size_t fieldTable, std::size_t headerSize, std::size_t count);
+    Error loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks);
+    bool stillSameFile() const;
+    // The records ordered by their place in the file, and one piece of it at a time.
+    const std::vector<uint32_t> &recordsInFileOrder() const;
+    bool readPiece(std::size_t offset, std::size_t size, FileBytes &piece) const;
 
-    static Error FromFileBytes(FileBytes bytes, std::shared_ptr<const Table> &out);
+    static Error Finish(std::shared_ptr<Table> table, std::shared_ptr<const Table> &out);
 
-    FileBytes m_bytes;
+    int m_fd = -1; // the open file; -1 once resident
+    FileIdentity m_identity;
+    std::size_t m_fileSize = 0;
+    mutable bool m_resident = false;
+    mutable FileBytes m_bytes; // the whole file, once resident
     std::vector<Field> m_fields;
-    std::vector<uint32_t> m_records; // byte offset of each record in m_bytes
+    std::vector<uint32_t> m_records; // byte offset of each record in the file
+    mutable std::vector<uint32_t> m_fileOrder; // record numbers by offset, when that differs
+    std::vector<uint8_t> m_keyPrefixes; // KeyPrefixSize() bytes per record, while not resident
+    uint16_t m_keyPrefixSize = 0;
     uint16_t m_recordSize = 0;
     uint16_t m_codePage = 437;
     uint16_t m_keyFields = 0;
@@ -117,6 +191,32 @@ private:
     uint8_t m_sortOrderByte = 0;
     std::string m_sortOrderName;
 };
+
+template <typename Visit> Error Table::ForEachRecord(Visit &&visit) const
+{
+    if (m_resident) {
+        for (uint32_t i = 0; i < RecordCount(); ++i)
+            visit(i, Record(i));
+        return Error::None;
+    }
+    const std::vector<uint32_t> &order = recordsInFileOrder();
+    const std::size_t pieceSize = std::max<std::size_t>(std::size_t(1) << 20, m_recordSize);
+    FileBytes piece;
+    std::size_t pieceStart = 0;
+    std::size_t pieceEnd = 0;
+    for (std::size_t k = 0; k < RecordCount(); ++k) {
+        const uint32_t i = order.empty() ? static_cast<uint32_t>(k) : order[k];
+        const std::size_t at = m_records[i];
+        if (at < pieceStart || at + m_recordSize > pieceEnd) {
+            pieceStart = at;
+            pieceEnd = std::min(m_fileSize, at + pieceSize);
+            if (!readPiece(pieceStart, pieceEnd - pieceStart, piece))
+                return Error::Changed;
+        }
+        visit(i, piece.data() + (at - pieceStart));
+    }
+    return stillSameFile() ? Error::None : Error::Changed;
+}
 
 // Field values in file form: numbers are big-endian with the sign bit flipped; a field whose
 // bytes are all zero is blank. Decoders take a pointer to the field's bytes within a record.

@@ -1,7 +1,7 @@
 // The index catalog is a file beside the family's tables that anything may have written to:
 // parsing must never crash, and what it accepts must survive being written and read again.
 
-#include "IndexCatalog.h"
+#include "engine/IndexCatalog.h"
 
 #include <cstdint>
 #include <cstdlib>

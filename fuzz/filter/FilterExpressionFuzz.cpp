@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "CodePage.h"
-#include "FilterExpression.h"
+#include "engine/CodePage.h"
+#include "engine/FilterExpression.h"
 
 namespace {
 

@@ -84,7 +84,7 @@ TEST(EngineDates, KnownDaysAndRefusals)
 
 TEST(EngineDates, StoredDatesOfYear0And9999ComeBack)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     const std::vector<int64_t> stored = { DayNumber(0, 1, 1), DayNumber(0, 2, 29), DayNumber(0, 12, 31),
         DayNumber(1, 1, 1), DayNumber(9999, 12, 31) };
     std::vector<pxwriter::Row> rows;

@@ -1,4 +1,6 @@
 #include "EngineLibrary.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestEngine.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -12,42 +14,13 @@
 
 namespace enginetest {
 
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "zzengine.XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    m_path = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    // A test may have made the folder read-only.
-    std::filesystem::permissions(
-        m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(m_path, ec);
-}
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 const EngineLibrary &EngineLibrary::Get()
 {
     static const EngineLibrary library = [] {
         EngineLibrary lib;
-        lib.module = dlopen(ZZ_IDAPI32_PATH, RTLD_NOW | RTLD_LOCAL);
+        lib.module = zztest::LoadedEngine();
         if (!lib.module) {
-            std::fprintf(stderr, "cannot load %s: %s\n", ZZ_IDAPI32_PATH, dlerror());
+            std::fprintf(stderr, "cannot load %s: %s\n", zztest::EngineLibrary().c_str(), dlerror());
             std::abort();
         }
 #define ZZ_ENGINE_FUNCTION(name)                                                                             \

@@ -6,26 +6,10 @@
 #include <vector>
 
 #include "idapi32.h"
+#include "tests/support/TempFolder.h"
 #include "tools/pxwriter/PxTableWriter.h"
 
 namespace enginetest {
-
-// A fresh folder under the temporary directory, removed with its contents at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    const std::string &Path() const { return m_path; }
-    std::string operator/(const std::string &name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-std::string ReadFile(const std::string &path);
-void WriteFile(const std::string &path, const std::string &bytes);
 
 struct EngineLibrary {
     void *module = nullptr;

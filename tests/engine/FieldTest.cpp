@@ -72,7 +72,7 @@ struct Reader {
 
 TEST(EngineFields, DescriptorsMapEveryParadoxType)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteTable(folder / "types.db", kEveryType, {});
     Session s(folder.Path());
     hDBICur cur = s.Open("types.db");
@@ -119,7 +119,7 @@ TEST(EngineFields, DescriptorsMapEveryParadoxType)
 
 TEST(EngineFields, EveryTypeDeliversValuesZerosAndBlanks)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     const std::string memo = "Memo text\x01\x02\x03\x04\x05\x06";
     std::vector<pxwriter::Row> rows = {
         { Bytes { "Hello" }, int64_t { DayNumber(1998, 12, 25) }, int64_t { -1234 }, int64_t { -123456789 },
@@ -192,7 +192,7 @@ TEST(EngineFields, EveryTypeDeliversValuesZerosAndBlanks)
 
 TEST(EngineFields, PutFieldWritesWhatGetFieldReadsBack)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteTable(folder / "types.db", kEveryType, {});
     Session s(folder.Path());
     Reader r(s.Open("types.db"));
@@ -269,7 +269,7 @@ TEST(EngineFields, TextIsConvertedToWindows1252InPlace)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.codePage);
-        TempDir folder;
+        zztest::TempFolder folder;
         pxwriter::TableOptions options;
         options.codePage = c.codePage;
         WriteTable(folder / "t.db", { { "Name", 'A', 30 } }, { { Bytes { c.native } } }, options);

@@ -67,7 +67,7 @@ std::vector<uint8_t> TextFilter(const std::string &v, bool caseInsensitive = tru
 
 TEST(EngineFilters, TextMatchesItsBeginningRegardlessOfCase)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteSample(folder / "f.db");
     Session s(folder.Path());
     hDBICur cur = s.Open("f.db");
@@ -94,7 +94,7 @@ TEST(EngineFilters, TextMatchesItsBeginningRegardlessOfCase)
 
 TEST(EngineFilters, NumbersDatesAndLogicals)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteSample(folder / "f.db");
     Session s(folder.Path());
     hDBICur cur = s.Open("f.db");
@@ -134,7 +134,7 @@ TEST(EngineFilters, NumbersDatesAndLogicals)
 
 TEST(EngineFilters, ActiveUntilDeactivatedOrDroppedAndAppliedToKeySearch)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteSample(folder / "f.db");
     Session s(folder.Path());
     hDBICur cur = s.Open("f.db");
@@ -174,7 +174,7 @@ TEST(EngineFilters, ActiveUntilDeactivatedOrDroppedAndAppliedToKeySearch)
 
 TEST(EngineFilters, MalformedBlocksAreRefused)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteSample(folder / "f.db");
     Session s(folder.Path());
     hDBICur cur = s.Open("f.db");
@@ -255,7 +255,7 @@ TEST(EngineFilters, MalformedBlocksAreRefused)
 // the cursor's current order, from its current position on, with every other filter applied.
 TEST(EngineFilters, IntegerEqualityFollowsTheCurrentOrder)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     const std::vector<pxwriter::FieldSpec> fields
         = { { "Id", 'I', 4 }, { "Name", 'A', 12 }, { "Link", 'I', 4 } };
     std::vector<pxwriter::Row> rows;

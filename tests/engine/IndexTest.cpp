@@ -84,7 +84,7 @@ const char *kTitleCatalog = "ZZINDEX 1\n"
 
 TEST(EngineIndexes, CreatedIndexIsFoundByANewCursorAndANewSession)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WritePeople(folder / "ev.db", { { 1, "b" }, { 2, "a" }, { 3, "c" } }, 1);
     {
         Session s(folder.Path());
@@ -99,7 +99,7 @@ TEST(EngineIndexes, CreatedIndexIsFoundByANewCursorAndANewSession)
         IDXDesc desc = IndexOn("Title", { 2 }, true);
         ASSERT_EQ(Dbi().DbiAddIndex(s.Db(), cur, "", nullptr, &desc, nullptr), DBIERR_NONE);
         EXPECT_EQ(+desc.iIndexId, 1);
-        EXPECT_EQ(ReadFile(folder / "ev.db.zzindex"), kTitleCatalog);
+        EXPECT_EQ(zztest::ReadFile(folder / "ev.db.zzindex"), kTitleCatalog);
         EXPECT_EQ(+Props(cur).iIndexes, 2);
         EXPECT_EQ(+Props(cur).iSeqNums, 0) << "adding an index does not switch the cursor";
         hDBICur other = s.Open("ev.db");
@@ -127,7 +127,7 @@ TEST(EngineIndexes, CreatedIndexIsFoundByANewCursorAndANewSession)
 
 TEST(EngineIndexes, OrdersKeepEqualKeysInPrimaryOrder)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     // Unkeyed, physically out of Id order; the primary index the program adds orders by Id. The
     // "ascii" sort order orders text by its bytes.
     WritePeople(folder / "p.db",
@@ -216,7 +216,7 @@ TEST(EngineIndexes, TextOrdersFollowTheTablesSortOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sortOrder);
-        TempDir folder;
+        zztest::TempFolder folder;
         WritePeople(folder / "p.db", people, 0, c.sortOrder);
         Session s(folder.Path());
         hDBICur cur = s.Open("p.db");
@@ -229,7 +229,7 @@ TEST(EngineIndexes, TextOrdersFollowTheTablesSortOrder)
 
 TEST(EngineIndexes, SwitchingByNameOrNumberAndKeepingTheRecord)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WritePeople(folder / "p.db", { { 1, "c" }, { 2, "a" }, { 3, "b" } }, 1);
     Session s(folder.Path());
     hDBICur cur = s.Open("p.db");
@@ -273,7 +273,7 @@ TEST(EngineIndexes, SwitchingByNameOrNumberAndKeepingTheRecord)
 
 TEST(EngineIndexes, NonMaintainedIndexIsRegenerated)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
     {
         Session s(folder.Path());
@@ -290,7 +290,7 @@ TEST(EngineIndexes, NonMaintainedIndexIsRegenerated)
     ASSERT_EQ(Dbi().DbiRegenIndex(s.Db(), cur, "", nullptr, "", nullptr, found.iIndexId), DBIERR_NONE);
     ASSERT_EQ(Dbi().DbiGetIndexForField(cur, 2, 0, &found), DBIERR_NONE);
     EXPECT_EQ(+found.bMaintained, 1);
-    EXPECT_EQ(ReadFile(folder / "p.db.zzindex"), kTitleCatalog);
+    EXPECT_EQ(zztest::ReadFile(folder / "p.db.zzindex"), kTitleCatalog);
     ASSERT_EQ(Switch(cur, "Title"), DBIERR_NONE);
     EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 2, 1 }));
     EXPECT_EQ(Dbi().DbiRegenIndex(s.Db(), cur, "", nullptr, "", nullptr, 0), DBIERR_NONE)
@@ -299,7 +299,7 @@ TEST(EngineIndexes, NonMaintainedIndexIsRegenerated)
 
 TEST(EngineIndexes, AddIndexRefusals)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteTable(
         folder / "k.db", { { "Id", 'I', 4 }, { "Title", 'A', 20 }, { "Memo", 'M', 15 } }, {}, Keyed(1));
     Session s(folder.Path());
@@ -379,39 +379,39 @@ TEST(EngineIndexes, DamagedCatalogIsIgnoredAndRebuilt)
     };
     for (const auto &c : damaged) {
         SCOPED_TRACE(c.what);
-        TempDir folder;
+        zztest::TempFolder folder;
         WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
-        WriteFile(folder / "p.db.zzindex", c.text);
+        zztest::WriteFile(folder / "p.db.zzindex", c.text);
         Session s(folder.Path());
         hDBICur cur = s.Open("p.db");
         EXPECT_EQ(Dbi().DbiGetIndexForField(cur, 2, 0, nullptr), DBIERR_NOSUCHINDEX);
         EXPECT_EQ(+Props(cur).iIndexes, 1);
         EXPECT_EQ(ReadInts(cur, 1), (std::vector<int32_t> { 1, 2 }));
         ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
-        EXPECT_EQ(ReadFile(folder / "p.db.zzindex"), good);
+        EXPECT_EQ(zztest::ReadFile(folder / "p.db.zzindex"), good);
     }
     // And the good text itself is read.
-    TempDir folder;
+    zztest::TempFolder folder;
     WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
-    WriteFile(folder / "p.db.zzindex", good);
+    zztest::WriteFile(folder / "p.db.zzindex", good);
     Session s(folder.Path());
     EXPECT_EQ(Dbi().DbiGetIndexForField(s.Open("p.db"), 2, 0, nullptr), DBIERR_NONE);
 }
 
 TEST(EngineIndexes, IndexesAddedElsewhereMeanwhileAreKept)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
     Session s(folder.Path());
     hDBICur cur = s.Open("p.db");
     ASSERT_EQ(AddIndex(s, cur, IndexOn("Title", { 2 }, true)), DBIERR_NONE);
     // Another instance of the program adds an index with the same number while this one runs.
-    WriteFile(folder / "p.db.zzindex",
+    zztest::WriteFile(folder / "p.db.zzindex",
         std::string(kTitleCatalog)
             + "index id=2 primary=0 unique=0 descending=1 maintained=1 caseinsensitive=0 fields=1 "
               "name=Other\n");
     ASSERT_EQ(AddIndex(s, cur, IndexOn("Mine", { 1 }, false)), DBIERR_NONE);
-    EXPECT_EQ(ReadFile(folder / "p.db.zzindex"),
+    EXPECT_EQ(zztest::ReadFile(folder / "p.db.zzindex"),
         std::string(kTitleCatalog)
             + "index id=2 primary=0 unique=0 descending=0 maintained=1 caseinsensitive=0 fields=1 name=Mine\n"
               "index id=3 primary=0 unique=0 descending=1 maintained=1 caseinsensitive=0 fields=1 "
@@ -422,7 +422,7 @@ TEST(EngineIndexes, IndexesAddedElsewhereMeanwhileAreKept)
 
 TEST(EngineIndexes, AnIndexNeverGivesRowsOfAnOlderTable)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
     {
         Session s(folder.Path());
@@ -451,7 +451,7 @@ TEST(EngineIndexes, AnIndexNeverGivesRowsOfAnOlderTable)
 
 TEST(EngineIndexes, ReadOnlyFolderKeepsTheIndexForTheSession)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WritePeople(folder / "p.db", { { 1, "b" }, { 2, "a" } }, 1);
     if (!SetImmutable(folder.Path(), true))
         GTEST_SKIP() << "cannot make a read-only folder here";
@@ -482,7 +482,7 @@ TEST(EngineIndexes, ReadOnlyFolderKeepsTheIndexForTheSession)
 
 TEST(EngineIndexes, KeySearchFindsTheFirstEqualKeyOrLeavesThePosition)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WritePeople(folder / "p.db", { { 10, "b" }, { 20, "A" }, { 30, "a" }, { 40, "c" }, { 50, "d" } }, 1);
     Session s(folder.Path());
     hDBICur cur = s.Open("p.db");
@@ -529,7 +529,7 @@ TEST(EngineIndexes, KeyedTableOutOfKeyOrderKeepsItsOrderAndIsStillSearched)
 {
     // A keyed table whose rows are not in this engine's key order (another program's
     // collation, or damage): visited as stored, and every key still found.
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteTable(folder / "k.db", { { "Code", 'A', 4 }, { "N", 'I', 4 } },
         { { Bytes { "b" }, int64_t { 1 } }, { Bytes { "a" }, int64_t { 2 } },
             { Bytes { "C" }, int64_t { 3 } } },
@@ -550,7 +550,7 @@ TEST(EngineIndexes, KeyedTableOutOfKeyOrderKeepsItsOrderAndIsStillSearched)
 
 TEST(EngineIndexes, KeySearchInALargeTable)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     constexpr int kRows = 100000;
     std::vector<pxwriter::Row> rows;
     for (int i = 0; i < kRows; ++i)

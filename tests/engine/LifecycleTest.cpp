@@ -77,7 +77,7 @@ std::vector<std::pair<const char *, std::function<DBIResult(hDBICur)>>> CursorCa
 
 TEST(EngineLifecycle, StartOpenReadAndShutDown)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteNumbers(folder / "t.db", 3);
     Session s(folder.Path());
     hDBICur cur = s.Open("t.db");
@@ -119,9 +119,9 @@ TEST(EngineLifecycle, StartAndStopRules)
         d.DbiOpenDatabase(nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, 0, nullptr, nullptr, &db),
         DBIERR_NONE);
 
-    TempDir folder;
+    zztest::TempFolder folder;
     const std::string missing = folder / "missing";
-    WriteFile(folder / "plain.txt", "x");
+    zztest::WriteFile(folder / "plain.txt", "x");
     EXPECT_EQ(d.DbiSetDirectory(db, missing.c_str()), DBIERR_DIRNOTFOUND);
     EXPECT_EQ(d.DbiSetDirectory(db, (folder / "plain.txt").c_str()), DBIERR_DIRNOTFOUND);
     EXPECT_EQ(d.DbiSetDirectory(db, ""), DBIERR_DIRNOTFOUND);
@@ -149,7 +149,7 @@ TEST(EngineLifecycle, StartAndStopRules)
 
 TEST(EngineLifecycle, ClonesHaveTheirOwnPositionOrderAndFilters)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteNumbers(folder / "t.db", 5);
     Session s(folder.Path());
     hDBICur source = s.Open("t.db");
@@ -194,7 +194,7 @@ TEST(EngineLifecycle, ClonesHaveTheirOwnPositionOrderAndFilters)
 
 TEST(EngineLifecycle, ClosingTheDatabaseClosesItsCursorsOnly)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteNumbers(folder / "t.db", 2);
     Session s(folder.Path());
     hDBIDb other = nullptr;
@@ -220,7 +220,7 @@ TEST(EngineLifecycle, ClosingTheDatabaseClosesItsCursorsOnly)
 
 TEST(EngineLifecycle, BadHandlesAreRefusedEverywhere)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteNumbers(folder / "t.db", 2);
     Session s(folder.Path());
     hDBICur closed = s.Open("t.db");

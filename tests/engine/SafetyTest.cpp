@@ -28,7 +28,7 @@ std::map<std::string, FileState> Snapshot(const std::string &folder)
     std::map<std::string, FileState> out;
     for (const auto &entry : fs::directory_iterator(folder))
         out[entry.path().filename().string()]
-            = { ReadFile(entry.path().string()), fs::last_write_time(entry) };
+            = { zztest::ReadFile(entry.path().string()), fs::last_write_time(entry) };
     return out;
 }
 
@@ -70,7 +70,7 @@ bool IsDocumentedRefusal(DBIResult r)
 
 TEST(EngineSafety, TableFilesAreNeverChanged)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     WriteTable(folder / "_event.db", { { "Id", 'I', 4 }, { "Title", 'A', 20 }, { "When", 'D', 4 } },
         { { int64_t { 2 }, Bytes { "b" }, int64_t { 730000 } },
             { int64_t { 1 }, Bytes { "a" }, int64_t { 1 } } });
@@ -79,7 +79,7 @@ TEST(EngineSafety, TableFilesAreNeverChanged)
     // Companion files a Paradox program keeps beside its tables; the engine must leave them be.
     for (const char *companion : { "_event.px", "_event.mb", "_event.X02", "_event.Y02", "_event.VAL",
              "_ind.PX", "_event.TV", "_event.FAM", "PDOXUSRS.LCK" })
-        WriteFile(folder / companion, std::string("companion bytes of ") + companion);
+        zztest::WriteFile(folder / companion, std::string("companion bytes of ") + companion);
     const auto before = Snapshot(folder.Path());
 
     for (int session = 0; session < 2; ++session) {
@@ -123,13 +123,13 @@ TEST(EngineSafety, TableFilesAreNeverChanged)
 
 TEST(EngineSafety, DamagedTablesGiveCodesNotCrashes)
 {
-    TempDir folder;
+    zztest::TempFolder folder;
     std::vector<pxwriter::Row> rows;
     for (int i = 0; i < 300; ++i)
         rows.push_back({ int64_t { i }, Bytes { "some text " + std::to_string(i) }, int64_t { 730000 + i } });
     WriteTable(
         folder / "good.db", { { "Id", 'I', 4 }, { "Text", 'A', 40 }, { "When", 'D', 4 } }, rows, Keyed(1));
-    const std::string good = ReadFile(folder / "good.db");
+    const std::string good = zztest::ReadFile(folder / "good.db");
     ASSERT_GT(good.size(), 4096u);
     const auto poke16 = [](std::string &b, std::size_t at, uint16_t v) {
         b[at] = static_cast<char>(v & 0xFF);
@@ -172,7 +172,7 @@ TEST(EngineSafety, DamagedTablesGiveCodesNotCrashes)
         SCOPED_TRACE(c.what);
         std::string bytes = good;
         c.damage(bytes);
-        WriteFile(folder / "bad.db", bytes);
+        zztest::WriteFile(folder / "bad.db", bytes);
         Session s(folder.Path());
         hDBICur cur = nullptr;
         const DBIResult result = s.TryOpen("bad.db", cur);

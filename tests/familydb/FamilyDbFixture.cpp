@@ -5,6 +5,7 @@
 #include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
 #include "res/NameTables.h"
+#include "tests/support/TestEngine.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 
 #include <dlfcn.h>
@@ -12,16 +13,9 @@
 
 namespace fdbtest {
 
-void *RealEngine()
-{
-    static void *module = dlopen(ZZ_TEST_ENGINE, RTLD_NOW | RTLD_LOCAL);
-    return module;
-}
-
 void FamilyDbTest::SetUp()
 {
-    ASSERT_NE(RealEngine(), nullptr) << dlerror();
-    SetEngineModule(RealEngine());
+    ASSERT_TRUE(zztest::UseLoadedEngine()) << dlerror();
     ASSERT_TRUE(ProcessErrorLog().Open((Program() / "vkllog.txt").string()));
     NameTables names;
     LoadNameTables(names);
@@ -48,10 +42,7 @@ void FamilyDbTest::WriteTable(const std::filesystem::path &path,
     ASSERT_TRUE(pxwriter::PxTableWriter::WriteTable(path.string(), fields, rows, options, &error)) << error;
 }
 
-bool FamilyDbTest::Open()
-{
-    return OpenFamilyDatabase(DatabaseFolder(*m_settings, Program().string() + "/"));
-}
+bool FamilyDbTest::Open() { return zztest::OpenProgramDatabase(*m_settings, Program()); }
 
 std::vector<std::string> FamilyDbTest::LogLines() const
 {

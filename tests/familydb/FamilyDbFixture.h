@@ -15,9 +15,6 @@
 
 namespace fdbtest {
 
-// The engine library of this build, loaded once per test process.
-void *RealEngine();
-
 // A program folder in a temporary directory with a settings file, the process's error log in it
 // and the real engine loaded. The connection is closed again after each test.
 class FamilyDbTest : public ::testing::Test {

@@ -104,6 +104,23 @@ ProgramResult RunProgram(const std::filesystem::path &program, const std::vector
     return result;
 }
 
+bool RunUnprivileged(const std::function<bool()> &check)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        // nobody / nogroup
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::filesystem::path KinloomDbTool()
 {
 #ifdef ZZ_KINLOOMDB_PATH

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct RunOptions {
 // Runs a program to its end, without a shell, and captures its exit code and output.
 ProgramResult RunProgram(const std::filesystem::path &program, const std::vector<std::string> &arguments,
     const RunOptions &options = {});
+
+// Runs `check` in a child process without root rights (the tests may run as root, which file
+// permissions do not stop) and tells whether it returned true. Without root it runs in a child
+// all the same, so that both cases behave alike.
+bool RunUnprivileged(const std::function<bool()> &check);
 
 // The kinloomdb tool of this build.
 std::filesystem::path KinloomDbTool();

@@ -1,5 +1,6 @@
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,8 @@ TempFolder::TempFolder(const std::string &prefix)
     if (mkdtemp(buffer.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder");
     m_path = buffer.data();
+    // Reachable for the unprivileged child of RunUnprivileged.
+    std::filesystem::permissions(m_path, std::filesystem::perms(0755));
 }
 
 TempFolder::~TempFolder()
@@ -27,9 +30,8 @@ TempFolder::~TempFolder()
         m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
     for (auto it = std::filesystem::recursive_directory_iterator(m_path, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_directory(error))
-            std::filesystem::permissions(
-                it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+        std::filesystem::permissions(
+            it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
     }
     std::filesystem::remove_all(m_path, error);
 }
@@ -48,6 +50,18 @@ void WriteFile(const std::filesystem::path &path, const std::string &bytes)
     out << bytes;
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string FolderListing(const std::filesystem::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto &name : names)
+        text += name + "\n";
+    return text;
 }
 
 CurrentDirectory::CurrentDirectory(const std::filesystem::path &folder)

@@ -25,6 +25,8 @@ private:
 // Whole-file helpers for fixtures; a missing file reads as empty.
 std::string ReadFile(const std::filesystem::path &path);
 void WriteFile(const std::filesystem::path &path, const std::string &bytes);
+// The names of a folder's entries, sorted, one a line.
+std::string FolderListing(const std::filesystem::path &folder);
 
 // Runs `work` with the current directory set to `folder`, and restores it afterwards (the error
 // log and the engine's private folder are relative to the current directory).

@@ -4,9 +4,11 @@
 #include "ui/DetailsLabel.h"
 #include "ui/PictureButtonStrip.h"
 #include "ui/ReminderListBox.h"
+#include "utl/about/WAboutBox.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -274,8 +276,20 @@ TEST_F(ReminderWindow, AltAOpensTheAboutEntry)
     ASSERT_NE(window->AboutAction(), nullptr);
     EXPECT_EQ(window->AboutAction()->text(), "&About Valmor Zizoridev...");
     QSignalSpy triggered(window->AboutAction(), &QAction::triggered);
+    // The about box opens modally without an owner; it is closed as soon as it shows.
+    QString aboutCaption;
+    bool ownerless = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *about = dynamic_cast<WAboutBox *>(QApplication::activeModalWidget())) {
+            aboutCaption = about->windowTitle();
+            ownerless = about->parentWidget() == nullptr;
+            about->accept();
+        }
+    });
     Key(*window, Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(aboutCaption, "About Valmor Kinloom Zizoridev");
+    EXPECT_TRUE(ownerless);
     EXPECT_TRUE(window->isVisible());
 }
 

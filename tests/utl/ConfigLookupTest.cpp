@@ -108,6 +108,16 @@ TEST_F(ConfigLookupTest, TheBoxFileNamesTheProductKey)
     EXPECT_EQ(lookup.KeyPath(), "SOFTWARE\\Valmor\\Zizoridev\\1.0");
 }
 
+TEST_F(ConfigLookupTest, WindowsValueNamesTheFolderBelowTheRoot)
+{
+    SetConfigDir("C:\\Valmor\\Config");
+    ConfigLookup lookup = MakeLookup();
+    EXPECT_FALSE(lookup.FindConfig(true));
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_TRUE(m_warnings[0].text.starts_with("Could not open /Valmor/Config/valmorapp.ini.\n"))
+        << m_warnings[0].text;
+}
+
 TEST_F(ConfigLookupTest, EmptyValueIsTheRootWhoseIniFileIsMissing)
 {
     SetConfigDir("");
@@ -202,6 +212,7 @@ TEST(ResolvePath, ComponentsAgainstTheBase)
         { "/valmor/config/", "../Programs", "/valmor/Programs" },
         { "/valmor/config/", "..\\Programs\\", "/valmor/Programs/" },
         { "/valmor/config/", "/apps/Valmor", "/apps/Valmor" },
+        { "/valmor/config/", "D:\\Apps\\Valmor", "/Apps/Valmor" }, // a drive is the root
         { "/valmor/config/", "\\apps\\..\\Valmor", "/apps/../Valmor" }, // absolute: as written
         { "/valmor/config/", "./a/./b", "/valmor/config/a/b" },
         { "/valmor/config/", "a/..", "/valmor/config/" },

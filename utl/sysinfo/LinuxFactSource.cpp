@@ -44,7 +44,7 @@ namespace {
         return text;
     }
 
-    std::optional<FileTime> ModificationTime(const struct stat &info)
+    FileTime ModificationTime(const struct stat &info)
     {
         return FileTime(std::chrono::seconds(info.st_mtim.tv_sec));
     }
@@ -83,8 +83,8 @@ namespace {
             const std::string file = FindModuleFile(ReadSmallFile(modules / "modules.dep"), name);
             struct stat info { };
             if (!file.empty() && stat((modules / file).c_str(), &info) == 0 && S_ISREG(info.st_mode))
-                facts.driverFile = DriverFileFacts { static_cast<std::uint64_t>(info.st_size),
-                    FileTime(std::chrono::seconds(info.st_mtim.tv_sec)) };
+                facts.driverFile
+                    = DriverFileFacts { static_cast<std::uint64_t>(info.st_size), ModificationTime(info) };
             return;
         }
     }

@@ -61,7 +61,6 @@ WSysInfoDlg::WSysInfoDlg(
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
         | Qt::WindowContextHelpButtonHint);
     const DialogBaseUnits units = BaseUnitsOf(font());
-    m_baseUnitX = units.x;
 
     m_prompt = new QLabel(QStringLiteral("C&hoose a category:"), this);
     m_category = new QComboBox(this);
@@ -93,8 +92,9 @@ WSysInfoDlg::WSysInfoDlg(
     m_delegate = new TabbedTextDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
     m_list->setUniformItemSizes(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Scroll bars come and go with the content, as a list box's do.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
 

@@ -94,7 +94,6 @@ private:
     TabbedTextDelegate *m_delegate;
     sysinfo::SysInfoList m_lines;
     int m_extent = 0;
-    int m_baseUnitX = 0;
     bool m_placed = false;
     bool m_closed = false;
     MessageFunction m_showMessage;

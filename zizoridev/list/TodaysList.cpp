@@ -17,11 +17,10 @@ void AddReminderRow(ReminderRowModel &rows, std::string text, int itemValue, con
 
 } // namespace
 
-bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, int32_t year, int32_t month,
-    int32_t day, const WordingSources &sources)
+bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
+    const WordingSources &sources)
 {
     rows.Clear();
-    const TableDate today(year, month, day);
     ZizorideVcanner scanner;
     scanner.Open(today);
     EventRecord record;

@@ -2,17 +2,18 @@
 
 #include "ReminderRowModel.h"
 #include "reminder/SuppressionList.h"
+#include "reminder/TableDate.h"
 #include "zizoridev/wording/WordingSources.h"
 
 #include <cstdint>
 #include <string>
 
 // Fills `rows` with today's reminders from the event table, in title order: one row for each
-// event that falls on (day, month, year) and one for each advance notice due on it, leaving out
-// the notices that `suppressions` dismisses. Selects the first row when there is one. Returns
-// true; a table that cannot be read leaves the list empty.
-bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, int32_t year, int32_t month,
-    int32_t day, const WordingSources &sources = {});
+// event that falls on `today` and one for each advance notice due on it, leaving out the
+// notices that `suppressions` dismisses. Selects the first row when there is one. Returns true;
+// a table that cannot be read leaves the list empty.
+bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
+    const WordingSources &sources = {});
 
 // The details text of the selected row, or " " when no row is selected.
 std::string DetailsOfSelection(const ReminderRowModel &rows, const WordingSources &sources = {});

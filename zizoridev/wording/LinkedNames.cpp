@@ -4,6 +4,8 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
+#include <memory>
+
 std::string ComposeLinkedNames(const std::vector<EventMember> &members)
 {
     const std::string familySuffix = LoadString(sid::FamilySuffix); // " Family, "
@@ -28,3 +30,9 @@ std::string ComposeLinkedNames(const std::vector<EventMember> &members)
 }
 
 std::string LinkedNames(int32_t eventId) { return ComposeLinkedNames(MembersOfEvent(eventId)); }
+
+std::function<std::string(int32_t eventId)> KeptReadersLinkedNames()
+{
+    auto lookup = std::make_shared<EventMembersLookup>();
+    return [lookup](int32_t eventId) { return ComposeLinkedNames(lookup->MembersOf(eventId)); };
+}

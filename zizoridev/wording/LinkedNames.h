@@ -3,6 +3,7 @@
 #include "familydb/EventMembers.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,8 @@ std::string ComposeLinkedNames(const std::vector<EventMember> &members);
 // ComposeLinkedNames over the members the family database lists for the event; empty when it
 // lists none or cannot be read.
 std::string LinkedNames(int32_t eventId);
+
+// The same as one function that keeps its readers (an EventMembersLookup) from one event to the
+// next, for as long as the function or a copy of it lives: for a caller that asks about many
+// events. Drop it before the database is closed.
+std::function<std::string(int32_t eventId)> KeptReadersLinkedNames();

@@ -1,5 +1,6 @@
 #include "SettingsTestKeys.h"
-#include "TestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 #include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
@@ -26,14 +27,14 @@ TEST(SettingsDatabaseFolder, RelativePathsJoinTheProgramFolderAndAbsoluteOnesSta
         { "C:kinloom", "/opt/valmor/C:kinloom" },
         { "1:/kinloom", "/opt/valmor/1:/kinloom" },
     };
-    TestFolder folder;
-    const std::string path = folder.File("vkl.INI");
+    zztest::TempFolder folder;
+    const std::string path = (folder / "vkl.INI").string();
     for (const auto &c : cases) {
-        TestFolder::Write(path, std::string("[Main]\r\nDBPath=") + c.dbPath + "\r\n");
+        zztest::WriteFile(path, std::string("[Main]\r\nDBPath=") + c.dbPath + "\r\n");
         SettingsFile settings(path, TestKeyNames());
         EXPECT_EQ(DatabaseFolder(settings, "/opt/valmor/"), c.folder) << c.dbPath;
         // The setting itself is never rewritten.
-        EXPECT_EQ(TestFolder::Read(path), std::string("[Main]\r\nDBPath=") + c.dbPath + "\r\n");
+        EXPECT_EQ(zztest::ReadFile(path), std::string("[Main]\r\nDBPath=") + c.dbPath + "\r\n");
     }
 }
 

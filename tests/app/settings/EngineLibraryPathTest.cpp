@@ -1,4 +1,5 @@
-#include "TestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 #include "app/settings/EngineLibraryPath.h"
 #include "app/settings/RegistryStore.h"
@@ -53,17 +54,17 @@ protected:
     {
         for (const char *name : { "one", "two", "three", "with space ", "dironly" })
             std::filesystem::create_directory(folder.Path() / name);
-        TestFolder::Write(Dir("two") + "/" + Library, LibraryImage());
-        TestFolder::Write(Dir("three") + "/" + Library, LibraryImage());
-        TestFolder::Write(Dir("with space ") + "/" + Library, LibraryImage());
+        zztest::WriteFile(Dir("two") + "/" + Library, LibraryImage());
+        zztest::WriteFile(Dir("three") + "/" + Library, LibraryImage());
+        zztest::WriteFile(Dir("with space ") + "/" + Library, LibraryImage());
         // A folder of the library's name is not the library.
         std::filesystem::create_directory(folder.Path() / "dironly" / Library);
     }
 
-    std::string Dir(const char *name) const { return folder.File(name); }
+    std::string Dir(const char *name) const { return (folder / name).string(); }
     std::optional<std::string> Found(const char *name) const { return Dir(name) + "/" + Library; }
 
-    TestFolder folder;
+    zztest::TempFolder folder;
 };
 
 TEST_F(SettingsEnginePath, FirstFolderHoldingTheFileWins)
@@ -79,7 +80,7 @@ TEST_F(SettingsEnginePath, FirstFolderHoldingTheFileWins)
 TEST_F(SettingsEnginePath, NothingFound)
 {
     for (const std::string &list : { std::string(""), std::string("   \t "), Dir("one"), Dir("one") + ";",
-             Dir("dironly"), Dir("one") + ";" + folder.File("missing") }) {
+             Dir("dironly"), Dir("one") + ";" + (folder / "missing").string() }) {
         EXPECT_EQ(FindEngineLibrary(list, Library), std::nullopt) << list;
     }
     EXPECT_EQ(FindEngineLibrary(Dir("two"), ""), std::nullopt);
@@ -125,14 +126,14 @@ TEST_F(SettingsEnginePath, ADamagedLibraryIsPassedOverLikeAMissingOne)
     };
     const std::string damaged = Dir("one") + "/" + Library;
     for (const auto &c : cases) {
-        TestFolder::Write(damaged, c.bytes);
+        zztest::WriteFile(damaged, c.bytes);
         EXPECT_FALSE(IsIntactSharedLibrary(damaged)) << c.name;
         EXPECT_EQ(FindEngineLibrary(Dir("one") + ";" + Dir("two"), Library), Found("two")) << c.name;
     }
     // A library of the other word size is whole: the loader refuses it by its header alone.
     std::string otherClass = whole;
     otherClass[EI_CLASS] = sizeof(void *) == 8 ? ELFCLASS32 : ELFCLASS64;
-    TestFolder::Write(damaged, otherClass);
+    zztest::WriteFile(damaged, otherClass);
     EXPECT_EQ(FindEngineLibrary(Dir("one") + ";" + Dir("two"), Library), Found("one"));
 
     // A FIFO of the library's name is refused at once, not waited on.

@@ -1,4 +1,5 @@
-#include "TestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 #include "app/settings/IniFile.h"
 
@@ -40,29 +41,29 @@ std::string Replaced(const std::string &text, const std::string &oldLine, const 
 
 class SettingsIniFile : public testing::Test {
 protected:
-    TestFolder folder;
-    std::string path = folder.File("vkl.INI");
+    zztest::TempFolder folder;
+    std::string path = (folder / "vkl.INI").string();
 };
 
 TEST_F(SettingsIniFile, WriteKeepsEveryOtherByteOfASharedFile)
 {
-    TestFolder::Write(path, SharedFile);
+    zztest::WriteFile(path, SharedFile);
     const IniFile ini(path);
     EXPECT_EQ(ini.ReadString("main", "dbpath"), "custom\\Familie M\xFCller");
 
     ASSERT_TRUE(ini.WriteString("Main", "NoRem", "12,6,3,1998;"));
-    EXPECT_EQ(TestFolder::Read(path), Replaced(SharedFile, "NoRem=7,5,3,1998;", "NoRem=12,6,3,1998;"));
+    EXPECT_EQ(zztest::ReadFile(path), Replaced(SharedFile, "NoRem=7,5,3,1998;", "NoRem=12,6,3,1998;"));
 
     // A key that is missing goes after the section's last key, with the file's CR LF.
-    std::string expected = Replaced(TestFolder::Read(path), "custom\\Familie M\xFCller\r\n",
+    std::string expected = Replaced(zztest::ReadFile(path), "custom\\Familie M\xFCller\r\n",
         "custom\\Familie M\xFCller\r\nSizeRem=10,20,710,514,0\r\n");
     ASSERT_TRUE(ini.WriteString("Main", "SizeRem", "10,20,710,514,0"));
-    EXPECT_EQ(TestFolder::Read(path), expected);
+    EXPECT_EQ(zztest::ReadFile(path), expected);
 
     // A section that is missing goes at the end; the file still ends without a break.
-    expected = TestFolder::Read(path) + "\r\n\r\n[Zizoridev]\r\nSeen=1";
+    expected = zztest::ReadFile(path) + "\r\n\r\n[Zizoridev]\r\nSeen=1";
     ASSERT_TRUE(ini.WriteString("Zizoridev", "Seen", "1"));
-    EXPECT_EQ(TestFolder::Read(path), expected);
+    EXPECT_EQ(zztest::ReadFile(path), expected);
 
     EXPECT_EQ(ini.ReadString("Main", "ShowBday"), "0");
     EXPECT_EQ(ini.ReadString("Print", "Margins"), "10,10,10,10");
@@ -73,12 +74,12 @@ TEST_F(SettingsIniFile, WriteKeepsEveryOtherByteOfASharedFile)
 // line and adds lines with CR too.
 TEST_F(SettingsIniFile, CrOnlyLineEndsAreLinesAndAreKept)
 {
-    TestFolder::Write(path, "[Main]\rShowBday=1\rDBPath=\rNoRem=\r[Print]\rMargins=1\r");
+    zztest::WriteFile(path, "[Main]\rShowBday=1\rDBPath=\rNoRem=\r[Print]\rMargins=1\r");
     const IniFile ini(path);
     EXPECT_EQ(ini.ReadString("Main", "ShowBday"), "1");
     ASSERT_TRUE(ini.WriteString("Main", "DBPath", "custom"));
     ASSERT_TRUE(ini.WriteString("Main", "SizeRem", "1,2,3,4,0"));
-    EXPECT_EQ(TestFolder::Read(path),
+    EXPECT_EQ(zztest::ReadFile(path),
         "[Main]\rShowBday=1\rDBPath=custom\rNoRem=\rSizeRem=1,2,3,4,0\r[Print]\rMargins=1\r");
     EXPECT_EQ(ini.ReadString("Main", "DBPath"), "custom");
 }
@@ -113,12 +114,12 @@ TEST_F(SettingsIniFile, UnicodeFilesAreReadAndWrittenInTheirOwnEncoding)
     const IniFile ini(path);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TestFolder::Write(path, c.before);
+        zztest::WriteFile(path, c.before);
         EXPECT_EQ(ini.ReadString("Main", "DBPath"), "Familie M\xC3\xBCller \xF0\x9F\x8C\xB3");
         EXPECT_EQ(ini.ReadString("Main", "NoRem"), "7,5,3,1998;");
         ASSERT_TRUE(ini.WriteString("Main", "NoRem", ""));
         ASSERT_TRUE(ini.WriteString("Main", "SizeRem", "1,2,3,4,0"));
-        EXPECT_EQ(TestFolder::Read(path), c.after);
+        EXPECT_EQ(zztest::ReadFile(path), c.after);
     }
 }
 
@@ -139,9 +140,9 @@ TEST_F(SettingsIniFile, AFileWhoseEncodingCannotBeKeptIsNeverWritten)
     };
     const IniFile ini(path);
     for (const auto &c : cases) {
-        TestFolder::Write(path, c.bytes);
+        zztest::WriteFile(path, c.bytes);
         EXPECT_FALSE(ini.WriteString("Main", "DBPath", c.value)) << c.name;
-        EXPECT_EQ(TestFolder::Read(path), c.bytes) << c.name;
+        EXPECT_EQ(zztest::ReadFile(path), c.bytes) << c.name;
     }
 }
 
@@ -150,7 +151,7 @@ TEST_F(SettingsIniFile, MissingFileReadsEmptyAndIsCreatedByAWrite)
     const IniFile ini(path);
     EXPECT_EQ(ini.ReadString("Main", "DBPath"), "");
     ASSERT_TRUE(ini.WriteString("Main", "DBPath", "custom"));
-    EXPECT_EQ(TestFolder::Read(path), "[Main]\nDBPath=custom\n");
+    EXPECT_EQ(zztest::ReadFile(path), "[Main]\nDBPath=custom\n");
     EXPECT_EQ(ini.ReadString("Main", "DBPath"), "custom");
     EXPECT_EQ(ini.ReadString("Main", "Launch"), "");
     EXPECT_EQ(ini.ReadString("Other", "DBPath"), "");
@@ -168,19 +169,19 @@ TEST_F(SettingsIniFile, ValuesAreReadThroughA4096CharacterBuffer)
 
 TEST_F(SettingsIniFile, ValueWithALineBreakIsRefusedAndTheFileKept)
 {
-    TestFolder::Write(path, SharedFile);
+    zztest::WriteFile(path, SharedFile);
     const IniFile ini(path);
     EXPECT_FALSE(ini.WriteString("Main", "LaunchExe", "run\r\nDBPath=/etc"));
-    EXPECT_EQ(TestFolder::Read(path), SharedFile);
+    EXPECT_EQ(zztest::ReadFile(path), SharedFile);
 }
 
 TEST_F(SettingsIniFile, ReplaceLeavesNoTemporaryFileAndKeepsPermissions)
 {
-    TestFolder::Write(path, SharedFile);
+    zztest::WriteFile(path, SharedFile);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const IniFile ini(path);
     ASSERT_TRUE(ini.WriteString("Main", "NoRem", ""));
-    EXPECT_EQ(folder.Listing(), "vkl.INI\n");
+    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
     struct stat st { };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -188,12 +189,12 @@ TEST_F(SettingsIniFile, ReplaceLeavesNoTemporaryFileAndKeepsPermissions)
 
 TEST_F(SettingsIniFile, ALinkedFileStaysLinked)
 {
-    const std::string target = folder.File("real.ini");
-    TestFolder::Write(target, "[Main]\nA=1\n");
+    const std::string target = (folder / "real.ini").string();
+    zztest::WriteFile(target, "[Main]\nA=1\n");
     std::filesystem::create_symlink("real.ini", path);
     ASSERT_TRUE(IniFile(path).WriteString("Main", "A", "2"));
     EXPECT_TRUE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(TestFolder::Read(target), "[Main]\nA=2\n");
+    EXPECT_EQ(zztest::ReadFile(target), "[Main]\nA=2\n");
 }
 
 TEST_F(SettingsIniFile, AFolderAtThePathReadsEmptyAndRefusesWrites)
@@ -203,60 +204,60 @@ TEST_F(SettingsIniFile, AFolderAtThePathReadsEmptyAndRefusesWrites)
     EXPECT_EQ(ini.ReadString("Main", "DBPath"), "");
     EXPECT_FALSE(ini.WriteString("Main", "DBPath", "custom"));
     EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_EQ(folder.Listing(), "vkl.INI\n");
+    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
 }
 
 TEST_F(SettingsIniFile, MissingFolderRefusesWrites)
 {
-    const std::string inMissing = folder.File("gone/vkl.INI");
+    const std::string inMissing = (folder / "gone/vkl.INI").string();
     EXPECT_FALSE(IniFile(inMissing).WriteString("Main", "DBPath", "custom"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "gone"));
 }
 
 TEST_F(SettingsIniFile, ReadOnlyFolderLeavesTheFileAsItWas)
 {
-    TestFolder::Write(path, SharedFile);
+    zztest::WriteFile(path, SharedFile);
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
-    const bool asExpected = RunUnprivileged([this] {
+    const bool asExpected = zztest::RunUnprivileged([this] {
         const IniFile ini(path);
         // Readable, but neither the folder nor the file may be written.
         return ini.ReadString("Main", "NoRem") == "7,5,3,1998;" && !ini.WriteString("Main", "NoRem", "");
     });
     EXPECT_TRUE(asExpected);
-    EXPECT_EQ(TestFolder::Read(path), SharedFile);
-    EXPECT_EQ(folder.Listing(), "vkl.INI\n");
+    EXPECT_EQ(zztest::ReadFile(path), SharedFile);
+    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
 }
 
 TEST_F(SettingsIniFile, UnreadableFileIsNeverOverwritten)
 {
-    TestFolder::Write(path, SharedFile);
+    zztest::WriteFile(path, SharedFile);
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     // The folder is writable: a writer that took the unreadable file for an empty one could
     // replace it and lose every key.
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
-    const bool asExpected = RunUnprivileged([this] {
+    const bool asExpected = zztest::RunUnprivileged([this] {
         const IniFile ini(path);
         return ini.ReadString("Main", "NoRem").empty() && !ini.WriteString("Main", "NoRem", "");
     });
     EXPECT_TRUE(asExpected);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    EXPECT_EQ(TestFolder::Read(path), SharedFile);
-    EXPECT_EQ(folder.Listing(), "vkl.INI\n");
+    EXPECT_EQ(zztest::ReadFile(path), SharedFile);
+    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
 }
 
 TEST_F(SettingsIniFile, WriteProtectedFileIsNotReplaced)
 {
-    TestFolder::Write(path, SharedFile);
+    zztest::WriteFile(path, SharedFile);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     // The folder is writable, so a rename could replace the file despite its protection.
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
-    const bool asExpected = RunUnprivileged([this] {
+    const bool asExpected = zztest::RunUnprivileged([this] {
         const IniFile ini(path);
         return ini.ReadString("Main", "NoRem") == "7,5,3,1998;" && !ini.WriteString("Main", "NoRem", "");
     });
     EXPECT_TRUE(asExpected);
-    EXPECT_EQ(TestFolder::Read(path), SharedFile);
-    EXPECT_EQ(folder.Listing(), "vkl.INI\n");
+    EXPECT_EQ(zztest::ReadFile(path), SharedFile);
+    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
 }
 
 TEST_F(SettingsIniFile, AFifoAtThePathDoesNotHang)

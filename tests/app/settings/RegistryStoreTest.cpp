@@ -1,4 +1,5 @@
-#include "TestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 #include "app/settings/RegistryStore.h"
 
@@ -90,32 +91,32 @@ TEST(SettingsRegistry, WithoutTheHeaderNothingIsRead)
 
 TEST(SettingsRegistry, MissingOrUnreadableStoreHasNoKeys)
 {
-    TestFolder folder;
-    EXPECT_TRUE(RegistryStore::Load(folder.File("none.reg")).Empty());
+    zztest::TempFolder folder;
+    EXPECT_TRUE(RegistryStore::Load((folder / "none.reg").string()).Empty());
     EXPECT_TRUE(RegistryStore::Load(folder.Path().string()).Empty());
-    const std::string path = folder.File("registry.reg");
-    TestFolder::Write(path, "REGEDIT4\n[HKEY_X]\n\"a\"=\"b\"\n");
+    const std::string path = (folder / "registry.reg").string();
+    zztest::WriteFile(path, "REGEDIT4\n[HKEY_X]\n\"a\"=\"b\"\n");
     ASSERT_FALSE(RegistryStore::Load(path).Empty());
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    EXPECT_TRUE(RunUnprivileged([&] { return RegistryStore::Load(path).Empty(); }));
+    EXPECT_TRUE(zztest::RunUnprivileged([&] { return RegistryStore::Load(path).Empty(); }));
 }
 
 TEST(SettingsRegistry, IsLookedForInThreePlaces)
 {
-    TestFolder folder;
+    zztest::TempFolder folder;
     const std::string programFolder = folder.Path().string() + "/";
-    const std::string local = folder.File("registry.reg");
-    const std::string chosen = folder.File("chosen.reg");
+    const std::string local = (folder / "registry.reg").string();
+    const std::string chosen = (folder / "chosen.reg").string();
 
     EXPECT_EQ(RegistryStore::StorePath(programFolder, nullptr), "/etc/valmor/registry.reg");
-    TestFolder::Write(local, "REGEDIT4\n[HKEY_X]\n\"where\"=\"local\"\n");
+    zztest::WriteFile(local, "REGEDIT4\n[HKEY_X]\n\"where\"=\"local\"\n");
     EXPECT_EQ(RegistryStore::StorePath(programFolder, nullptr), local);
     EXPECT_EQ(RegistryStore::StorePath(folder.Path().string(), ""), local); // empty counts as unset
     // Set, it wins even when its file is missing: the store is then empty.
     EXPECT_EQ(RegistryStore::StorePath(programFolder, chosen.c_str()), chosen);
     EXPECT_TRUE(RegistryStore::Locate(programFolder, chosen.c_str()).Empty());
 
-    TestFolder::Write(chosen, "REGEDIT4\n[HKEY_X]\n\"where\"=\"chosen\"\n");
+    zztest::WriteFile(chosen, "REGEDIT4\n[HKEY_X]\n\"where\"=\"chosen\"\n");
     EXPECT_EQ(RegistryStore::Locate(programFolder, chosen.c_str()).ReadString("HKEY_X", "where"), "chosen");
     EXPECT_EQ(RegistryStore::Locate(programFolder, nullptr).ReadString("HKEY_X", "where"), "local");
 }

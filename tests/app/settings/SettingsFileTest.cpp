@@ -1,5 +1,6 @@
 #include "SettingsTestKeys.h"
-#include "TestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 #include "app/settings/SettingsFile.h"
 
@@ -9,14 +10,14 @@ namespace {
 
 class SettingsMain : public testing::Test {
 protected:
-    TestFolder folder;
-    std::string path = folder.File("vkl.INI");
+    zztest::TempFolder folder;
+    std::string path = (folder / "vkl.INI").string();
     SettingsFile settings { path, TestKeyNames() };
 };
 
 TEST_F(SettingsMain, KeysAreAddressedByTheirIndexInSectionMain)
 {
-    TestFolder::Write(path,
+    zztest::WriteFile(path,
         "[Other]\nDBPath=wrong\n[main]\ndbpath=family\nLaunch=FamilyTree\n"
         "LaunchExe=/opt/cardloft/run --fast\n");
     EXPECT_EQ(settings.GetMainSetting(SettingKey::DBPath), "family");
@@ -26,19 +27,19 @@ TEST_F(SettingsMain, KeysAreAddressedByTheirIndexInSectionMain)
     EXPECT_EQ(settings.GetMainSetting(SettingKey::SizeRem), "");
 
     ASSERT_TRUE(settings.PutMainSetting(SettingKey::SizeRem, "1,2,3,4,0"));
-    EXPECT_EQ(TestFolder::Read(path),
+    EXPECT_EQ(zztest::ReadFile(path),
         "[Other]\nDBPath=wrong\n[main]\ndbpath=family\nLaunch=FamilyTree\n"
         "LaunchExe=/opt/cardloft/run --fast\nSizeRem=1,2,3,4,0\n");
 }
 
 TEST_F(SettingsMain, IndexOutsideTheTableGivesEmptyAndWritesNothing)
 {
-    TestFolder::Write(path, "[Main]\nDBPath=x\n");
+    zztest::WriteFile(path, "[Main]\nDBPath=x\n");
     for (const int index : { -1, 15, 1000 }) {
         EXPECT_EQ(settings.GetMainSetting(index), "") << index;
         EXPECT_FALSE(settings.PutMainSetting(index, "y")) << index;
     }
-    EXPECT_EQ(TestFolder::Read(path), "[Main]\nDBPath=x\n");
+    EXPECT_EQ(zztest::ReadFile(path), "[Main]\nDBPath=x\n");
 }
 
 TEST_F(SettingsMain, EmptyKeyNameNamesNoKey)
@@ -46,10 +47,10 @@ TEST_F(SettingsMain, EmptyKeyNameNamesNoKey)
     SettingsFile::KeyNames names = TestKeyNames();
     names[9] = "";
     SettingsFile broken(path, names);
-    TestFolder::Write(path, "[Main]\n=x\n");
+    zztest::WriteFile(path, "[Main]\n=x\n");
     EXPECT_EQ(broken.GetMainSetting(SettingKey::DBPath), "");
     EXPECT_FALSE(broken.PutMainSetting(SettingKey::DBPath, "custom"));
-    EXPECT_EQ(TestFolder::Read(path), "[Main]\n=x\n");
+    EXPECT_EQ(zztest::ReadFile(path), "[Main]\n=x\n");
 }
 
 TEST_F(SettingsMain, ReadOnlySettingsAreNeverWritten)

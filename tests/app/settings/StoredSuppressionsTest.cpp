@@ -1,5 +1,6 @@
 #include "SettingsTestKeys.h"
-#include "TestFolder.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 #include "app/settings/StoredSuppressions.h"
 
@@ -70,15 +71,15 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsNoRemParse,
 
 class SettingsNoRem : public testing::Test {
 protected:
-    TestFolder folder;
-    std::string path = folder.File("vkl.INI");
+    zztest::TempFolder folder;
+    std::string path = (folder / "vkl.INI").string();
     SettingsFile settings { path, TestKeyNames() };
     SuppressionList list;
 };
 
 TEST_F(SettingsNoRem, LoadKeepsTodayAndLaterAndDropsThePast)
 {
-    TestFolder::Write(path, "[Main]\r\nNoRem=7,5,3,1998;9,1,1,1990;3,6,3,1998;4,4,3,1998;5,1,1,0;\r\n");
+    zztest::WriteFile(path, "[Main]\r\nNoRem=7,5,3,1998;9,1,1,1990;3,6,3,1998;4,4,3,1998;5,1,1,0;\r\n");
     LoadSuppressions(settings, list, TableDate(1998, 3, 5));
     EXPECT_EQ(Records(list.Entries()), (std::vector<Record> { { 7, 5, 3, 1998 }, { 3, 6, 3, 1998 } }));
 }
@@ -86,19 +87,19 @@ TEST_F(SettingsNoRem, LoadKeepsTodayAndLaterAndDropsThePast)
 TEST_F(SettingsNoRem, LoadAppendsAfterEntriesAlreadyThere)
 {
     list.AddSuppression(1, TableDate(2000, 1, 1));
-    TestFolder::Write(path, "[Main]\nNoRem=2,2,1,2000;\n");
+    zztest::WriteFile(path, "[Main]\nNoRem=2,2,1,2000;\n");
     LoadSuppressions(settings, list, TableDate(2000, 1, 1));
     EXPECT_EQ(Records(list.Entries()), (std::vector<Record> { { 1, 1, 1, 2000 }, { 2, 2, 1, 2000 } }));
 }
 
 TEST_F(SettingsNoRem, SaveWritesEveryRecordAndEmptiesTheList)
 {
-    TestFolder::Write(path, "[Main]\nNoRem=old;\nDBPath=custom\n");
+    zztest::WriteFile(path, "[Main]\nNoRem=old;\nDBPath=custom\n");
     list.AddSuppression(1234, TableDate(1998, 3, 5));
     list.AddSuppression(4294967295u, TableDate(-44, 12, 31));
     EXPECT_TRUE(SaveSuppressions(settings, list));
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_EQ(TestFolder::Read(path), "[Main]\nNoRem=1234,5,3,1998;4294967295,31,12,-44;\nDBPath=custom\n");
+    EXPECT_EQ(zztest::ReadFile(path), "[Main]\nNoRem=1234,5,3,1998;4294967295,31,12,-44;\nDBPath=custom\n");
 
     LoadSuppressions(settings, list, TableDate(-100, 1, 1));
     EXPECT_EQ(Records(list.Entries()),
@@ -107,11 +108,11 @@ TEST_F(SettingsNoRem, SaveWritesEveryRecordAndEmptiesTheList)
 
 TEST_F(SettingsNoRem, EmptyValueLoadsNothingAndWritesBackEmpty)
 {
-    TestFolder::Write(path, "[Main]\nNoRem=\n");
+    zztest::WriteFile(path, "[Main]\nNoRem=\n");
     LoadSuppressions(settings, list, TableDate(1998, 3, 5));
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_TRUE(SaveSuppressions(settings, list));
-    EXPECT_EQ(TestFolder::Read(path), "[Main]\nNoRem=\n");
+    EXPECT_EQ(zztest::ReadFile(path), "[Main]\nNoRem=\n");
 }
 
 TEST_F(SettingsNoRem, SaveEmptiesTheListEvenWhenTheWriteFails)
@@ -142,13 +143,13 @@ TEST_F(SettingsNoRem, ValueCutAt4095LosesOnlyTheCutRecordAndThoseAfter)
 TEST_F(SettingsNoRem, KeptRecordsAreWrittenBackAsTheyWereRead)
 {
     const std::string kept = "1,21,12,99999999999999999999; 7 ,05,3,+1998;4294967291,1,1,2000 ;";
-    TestFolder::Write(path, "[Main]\r\nNoRem=" + kept + "9,1,1,1990;\r\n");
+    zztest::WriteFile(path, "[Main]\r\nNoRem=" + kept + "9,1,1,1990;\r\n");
     LoadSuppressions(settings, list, TableDate(1998, 3, 5));
     ASSERT_EQ(Records(list.Entries()),
         (std::vector<Record> { { 1, 21, 12, 2147483647 }, { 7, 5, 3, 1998 }, { 4294967291u, 1, 1, 2000 } }));
     list.AddSuppression(8, TableDate(1998, 3, 20));
     EXPECT_TRUE(SaveSuppressions(settings, list));
-    EXPECT_EQ(TestFolder::Read(path), "[Main]\r\nNoRem=" + kept + "8,20,3,1998;\r\n");
+    EXPECT_EQ(zztest::ReadFile(path), "[Main]\r\nNoRem=" + kept + "8,20,3,1998;\r\n");
 }
 
 } // namespace

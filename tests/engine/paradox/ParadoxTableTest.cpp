@@ -24,7 +24,9 @@ std::shared_ptr<const Table> openBytes(std::vector<uint8_t> bytes)
 std::string text(const Table &table, uint32_t row, std::size_t field)
 {
     const Field &f = table.Fields()[field];
-    const char *begin = reinterpret_cast<const char *>(table.Record(row) + f.offset);
+    std::vector<uint8_t> record(table.RecordSize());
+    EXPECT_EQ(table.ReadRecord(row, record.data()), Error::None);
+    const char *begin = reinterpret_cast<const char *>(record.data() + f.offset);
     return std::string(begin, f.size);
 }
 
@@ -294,7 +296,7 @@ TEST(ParadoxTable, EmptyTable)
 
 TEST(ParadoxTable, OpenReadsTheFileAndRefusesWhatIsNoTable)
 {
-    paradoxtest::ScratchFolder folder;
+    zztest::TempFolder folder;
     const std::string path = (folder / "people.db").string();
     ASSERT_TRUE(PxTableWriter::WriteTable(path, { { "Name", 'A', 10 } }, { { Bytes { "Eve" } } }, {}));
     std::shared_ptr<const Table> table;

@@ -234,12 +234,20 @@ TEST_F(ParadoxRealTables, EveryRowAgreesWithPxlib)
         ASSERT_EQ(PX_get_recordsize(px.doc()), table->RecordSize());
 
         std::vector<char> record(table->RecordSize());
+        std::vector<uint8_t> onDemand(table->RecordSize());
         for (uint32_t i = 0; i < table->RecordCount(); ++i) {
             ASSERT_NE(PX_get_record(px.doc(), static_cast<int>(i), record.data()), nullptr) << "row " << i;
-            ASSERT_EQ(std::memcmp(record.data(), table->Record(i), record.size()), 0) << "row " << i;
+            // Read from the file record by record, and from memory once the table is resident.
+            ASSERT_EQ(table->ReadRecord(i, onDemand.data()), Error::None) << "row " << i;
+            ASSERT_EQ(std::memcmp(record.data(), onDemand.data(), record.size()), 0) << "row " << i;
+            if (i == table->RecordCount() / 2)
+                ASSERT_EQ(table->LoadAll(), Error::None);
             for (const Field &field : table->Fields())
-                expectSameValue(px.doc(), field, table->Record(i) + field.offset,
+                expectSameValue(px.doc(), field, onDemand.data() + field.offset,
                     "row " + std::to_string(i) + " field " + field.name);
+            if (table->PrimaryKeyFields() > 0) {
+                ASSERT_EQ(std::memcmp(table->KeyPrefix(i), onDemand.data(), table->KeyPrefixSize()), 0);
+            }
             ++rowsCompared;
         }
     }
@@ -252,6 +260,8 @@ TEST_F(ParadoxRealTables, KnownValues)
     const auto open = [&](const std::string &name) {
         std::shared_ptr<const Table> table;
         EXPECT_EQ(Table::Open((m_folder / name).string(), table), Error::None) << name;
+        if (table)
+            EXPECT_EQ(table->LoadAll(), Error::None);
         return table;
     };
     const std::string fields = "paradoxdriver/src/test/resources/fields/";

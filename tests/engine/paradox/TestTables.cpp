@@ -8,20 +8,6 @@
 
 namespace paradoxtest {
 
-ScratchFolder::ScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "zzparadoxXXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr)
-        m_path = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    if (!m_path.empty())
-        std::filesystem::remove_all(m_path, ignored);
-}
-
 std::vector<uint8_t> ReadBytes(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -31,7 +17,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path &path)
 std::vector<uint8_t> WriteTable(const std::vector<pxwriter::FieldSpec> &fields,
     const std::vector<pxwriter::Row> &rows, const pxwriter::TableOptions &options)
 {
-    ScratchFolder folder;
+    zztest::TempFolder folder;
     const auto path = folder / "fixture.db";
     std::string error;
     EXPECT_TRUE(pxwriter::PxTableWriter::WriteTable(path.string(), fields, rows, options, &error)) << error;

@@ -3,6 +3,7 @@
 // Fixtures for the Paradox reader's tests: tables written by pxlib through the project's writer,
 // and the real tables other programs wrote.
 
+#include "tests/support/TempFolder.h"
 #include "tools/pxwriter/PxTableWriter.h"
 
 #include <cstdint>
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace paradoxtest {
-
-// A fresh folder removed with everything in it when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    std::filesystem::path operator/(const std::string &name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path &path);
 

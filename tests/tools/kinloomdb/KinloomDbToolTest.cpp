@@ -23,7 +23,8 @@ std::vector<std::string> Lines(const std::string &text)
 
 zztest::ProgramResult Dump(const std::filesystem::path &table)
 {
-    return RunProgram(zztest::KinloomDbTool(), { "dump", "--engine", ZZ_TEST_ENGINE, table.string() });
+    return RunProgram(
+        zztest::KinloomDbTool(), { "dump", "--engine", zztest::EngineLibrary().string(), table.string() });
 }
 
 TEST(KinloomDb, WritesADescriptionThatTheEngineReadsBack)

@@ -48,7 +48,7 @@ class PxWriterRefuses : public testing::TestWithParam<RefusalCase> { };
 
 TEST_P(PxWriterRefuses, WithAReason)
 {
-    paradoxtest::ScratchFolder folder;
+    zztest::TempFolder folder;
     std::string error;
     EXPECT_FALSE(PxTableWriter::WriteTable(
         (folder / "t.db").string(), GetParam().fields, GetParam().rows, GetParam().options, &error));
@@ -84,7 +84,7 @@ TEST(PxWriter, RefusesAPathItCannotCreate)
 // numbers in Paradox's file form.
 TEST(PxWriter, PxlibReadsBackTheBytesGiven)
 {
-    paradoxtest::ScratchFolder folder;
+    zztest::TempFolder folder;
     const std::string path = (folder / "t.db").string();
     const std::vector<FieldSpec> fields
         = { { "Name", 'A', 8 }, { "Born", 'D', 4 }, { "Flag", 'L', 1 }, { "Pay", '$', 8 } };

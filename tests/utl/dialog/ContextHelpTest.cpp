@@ -206,6 +206,24 @@ TEST_F(ContextHelpTest, ShiftF1AsksForTheNextClickedControl)
     EXPECT_EQ(m_engine.popups[0].control, m_combo);
 }
 
+// The real pop-up: the default engine shows the topic in Qt's "What's This?" window, which
+// also ends the mode.
+TEST_F(ContextHelpTest, DefaultEngineShowsThePopupAndLeavesWhatsThisMode)
+{
+    UtlSetHelpEngine(nullptr);
+    QTest::keyClick(m_list, Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+    QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    QWidget *popup = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->inherits("QWhatsThat"))
+            popup = window;
+    }
+    ASSERT_NE(popup, nullptr);
+    QWhatsThis::hideText();
+}
+
 // The notices dialog's text box answers F1 but keeps its own copy menu on a right click.
 TEST(ContextHelp, TextBoxKeepsItsOwnMenu)
 {

@@ -81,7 +81,7 @@ TEST(FileListing, WildcardsIgnoreCase)
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
 }
 
-TEST(FileListing, TheSystemLibrariesAreThoseOfTheCLibrarysFolder)
+TEST(LinuxFactSource, TheSystemLibrariesAreThoseOfTheCLibrarysFolder)
 {
     LinuxFactSource source;
     const std::string folder = source.SystemLibraryFolder();
@@ -90,4 +90,21 @@ TEST(FileListing, TheSystemLibrariesAreThoseOfTheCLibrarysFolder)
     const bool hasLibc = std::any_of(files.begin(), files.end(),
         [](const FileFacts &f) { return f.name.rfind("libc.so", 0) == 0 || f.name.rfind("libc-", 0) == 0; });
     EXPECT_TRUE(hasLibc) << folder;
+}
+
+TEST(LinuxFactSource, TheFactsOfThisMachine)
+{
+    LinuxFactSource source;
+    const SystemFacts facts = source.System();
+    EXPECT_EQ(facts.kernelName, "Linux");
+    EXPECT_GT(facts.versionMajor, 2);
+    EXPECT_GE(facts.processorCount, 1u);
+    EXPECT_GT(facts.totalPhysicalKb, 0u);
+    EXPECT_LE(facts.availablePhysicalKb, facts.totalPhysicalKb);
+    EXPECT_LE(facts.freeSwapKb, facts.totalSwapKb);
+    EXPECT_TRUE(std::any_of(
+        facts.drives.begin(), facts.drives.end(), [](const DriveFacts &d) { return d.mountPoint == "/"; }));
+    EXPECT_TRUE(std::none_of(facts.drives.begin(), facts.drives.end(),
+        [](const DriveFacts &d) { return d.mountPoint == "/proc" || d.mountPoint.rfind("/sys", 0) == 0; }));
+    EXPECT_EQ(facts.libraryFolder, source.SystemLibraryFolder());
 }

@@ -6,25 +6,14 @@
 #include "familydb/FamilyDatabase.h"
 #include "res/NameTables.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TestEngine.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 
 #include <dlfcn.h>
 
-namespace {
-
-// The engine library stays loaded for the whole test run, as it does for the program.
-void *Engine()
-{
-    static void *module = dlopen(zztest::EngineLibrary().c_str(), RTLD_NOW | RTLD_LOCAL);
-    return module;
-}
-
-} // namespace
-
 void FamilyDatabaseFixture::OpenDatabase(const nlohmann::json &events)
 {
-    ASSERT_NE(Engine(), nullptr) << zztest::EngineLibrary() << ": " << dlerror();
-    SetEngineModule(Engine());
+    ASSERT_TRUE(zztest::UseLoadedEngine()) << zztest::EngineLibrary() << ": " << dlerror();
     m_folder = std::make_unique<zztest::TempFolder>("zz-todayslist");
     m_cwd = std::make_unique<zztest::CurrentDirectory>(m_folder->Path());
 
@@ -37,7 +26,7 @@ void FamilyDatabaseFixture::OpenDatabase(const nlohmann::json &events)
     NameTables names;
     LoadNameTables(names);
     SettingsFile settings((*m_folder / "vkl.INI").string(), names.keys);
-    ASSERT_TRUE(OpenFamilyDatabase(DatabaseFolder(settings, m_folder->Path().string() + "/")));
+    ASSERT_TRUE(zztest::OpenProgramDatabase(settings, m_folder->Path()));
     m_open = true;
 }
 

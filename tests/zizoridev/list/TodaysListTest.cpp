@@ -36,7 +36,7 @@ class TodaysList : public FamilyDatabaseFixture {
 protected:
     void Build(int32_t year, int32_t month, int32_t day)
     {
-        ASSERT_TRUE(BuildTodaysList(m_rows, m_suppressions, year, month, day, m_sources));
+        ASSERT_TRUE(BuildTodaysList(m_rows, m_suppressions, TableDate(year, month, day), m_sources));
         ASSERT_EQ(m_rows.Collections().Count(), m_rows.Count()) << "collections in step with the rows";
     }
 

@@ -1,11 +1,11 @@
 #include "WordingFixture.h"
 
-#include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 #include "zizoridev/wording/LinkedNames.h"
 #include "zizoridev/wording/ReminderDetails.h"
@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         WordingTest::SetUp();
-        static void *const engine = dlopen(ZZ_TEST_ENGINE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(engine, nullptr) << dlerror();
-        SetEngineModule(engine);
+        ASSERT_TRUE(zztest::UseLoadedEngine()) << dlerror();
         ASSERT_TRUE(ProcessErrorLog().Open((m_folder.Path() / "vkllog.txt").string()));
         m_settings = std::make_unique<SettingsFile>(
             (m_folder.Path() / "vkl.INI").string(), ProcessNameTables().keys);
@@ -44,7 +42,7 @@ protected:
         std::string error;
         ASSERT_TRUE(kinloomdb::WriteDatabase(description, (m_folder.Path() / "custom").string(), error))
             << error;
-        ASSERT_TRUE(OpenFamilyDatabase(DatabaseFolder(*m_settings, m_folder.Path().string() + "/")));
+        ASSERT_TRUE(zztest::OpenProgramDatabase(*m_settings, m_folder.Path()));
     }
     void TearDown() override
     {
