@@ -498,12 +498,14 @@ const std::vector<uint32_t> *Engine::FilterCandidates(Cursor &cursor)
         if (!filter || !filter->active || !filter->expression.IntegerEquality(field, value))
             continue;
         if (!filter->candidatesKnown || filter->candidateOrder != cursor.ordering) {
-            const std::vector<uint32_t> *records = cursor.table->RecordsWithValue(*field, value);
-            if (!records)
+            std::span<const TableEntry::ValueEntry> records;
+            if (!cursor.table->RecordsWithValue(*field, value, records))
                 return nullptr; // every record is then looked at, and the first read fails
             filter->candidates.clear();
-            for (const uint32_t r : *records)
+            for (const TableEntry::ValueEntry &entry : records) {
+                const uint32_t r = entry.record;
                 filter->candidates.push_back(cursor.ordering ? cursor.ordering->PositionOfRecord(r) : r);
+            }
             std::sort(filter->candidates.begin(), filter->candidates.end());
             filter->candidateOrder = cursor.ordering;
             filter->candidatesKnown = true;

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "CodePage.h"
 #include "IndexCatalog.h"
@@ -260,27 +261,36 @@ std::shared_ptr<const Ordering> TableEntry::OrderingFor(const IndexDef &def)
     return built;
 }
 
-const std::vector<uint32_t> *TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value)
+bool TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value, std::span<const ValueEntry> &out)
 {
+    out = {};
     auto found = m_valueIndexes.find(field.offset);
     if (found == m_valueIndexes.end()) {
         // Every record is looked at: read them in one go.
         if (m_table->LoadAll() != paradox::Error::None)
-            return nullptr;
+            return false;
         found = m_valueIndexes.try_emplace(field.offset).first;
-        auto &index = found->second;
+        std::vector<ValueEntry> &index = found->second;
         for (uint32_t r = 0; r < m_table->RecordCount(); ++r) {
             const uint8_t *bytes = m_table->Record(r) + field.offset;
             if (paradox::IsBlank(bytes, field.size))
                 continue;
-            const int64_t v = field.letter == 'S' ? paradox::DecodeShort(bytes) : paradox::DecodeLong(bytes);
-            index[v].push_back(r);
+            const int32_t v = field.letter == 'S' ? paradox::DecodeShort(bytes) : paradox::DecodeLong(bytes);
+            index.push_back({ v, r });
         }
+        // Records were added in order: a stable sort by value keeps them so within a value.
+        std::stable_sort(index.begin(), index.end(),
+            [](const ValueEntry &a, const ValueEntry &b) { return a.value < b.value; });
     }
-    static const std::vector<uint32_t> none;
-    const auto &index = found->second;
-    const auto match = index.find(value);
-    return match == index.end() ? &none : &match->second;
+    // Short, long and autoincrement fields all hold 32-bit values: nothing else can match.
+    if (value < INT32_MIN || value > INT32_MAX)
+        return true;
+    const std::vector<ValueEntry> &index = found->second;
+    const auto [first, last]
+        = std::equal_range(index.begin(), index.end(), ValueEntry { static_cast<int32_t>(value), 0 },
+            [](const ValueEntry &a, const ValueEntry &b) { return a.value < b.value; });
+    out = { first, last };
+    return true;
 }
 
 } // namespace engine

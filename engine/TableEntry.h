@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "FieldInfo.h"
@@ -53,11 +53,18 @@ public:
     // be read for it (it changed underneath).
     std::shared_ptr<const Ordering> OrderingFor(const IndexDef &def);
 
+    // One record of a field's value index: the field's value and the record's number.
+    struct ValueEntry {
+        int32_t value;
+        uint32_t record;
+    };
+
     // The records whose short, long or autoincrement field holds `value` (blank fields hold
-    // none), in record order. Built for a field at its first use, then shared: an equality
-    // filter on a link table is then as cheap as its matches, not as its table. Null when the
-    // table could not be read for it.
-    const std::vector<uint32_t> *RecordsWithValue(const FieldInfo &field, int64_t value);
+    // none), in record order, into `out`. The index of a field is built at its first use, then
+    // shared: an equality filter on a link table is then as cheap as its matches, not as its
+    // table. It is one sorted array of eight bytes a record, whatever the number of distinct
+    // values. False when the table could not be read for it.
+    bool RecordsWithValue(const FieldInfo &field, int64_t value, std::span<const ValueEntry> &out);
 
 private:
     void SaveCatalog();
@@ -69,7 +76,7 @@ private:
     const CodePage *m_page = nullptr;
     std::vector<IndexDef> m_indexes; // own primary first, then by creation
     std::map<uint16_t, std::shared_ptr<const Ordering>> m_orderings;
-    std::map<uint16_t, std::unordered_map<int64_t, std::vector<uint32_t>>> m_valueIndexes; // by field offset
+    std::map<uint16_t, std::vector<ValueEntry>> m_valueIndexes; // by field offset, sorted by value
 };
 
 DBIResult ToResult(paradox::Error error);

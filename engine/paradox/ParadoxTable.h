@@ -97,9 +97,12 @@ struct Field {
 class Table {
 public:
     // Caps that keep a hostile header from costing more than a real family database would:
-    // larger files and record counts are TooLarge.
+    // larger files and record counts are TooLarge. The largest family trees hold some hundreds
+    // of thousands of people, and their link tables a few rows an event: 2^21 rows leave room
+    // for those while keeping the dearest single engine call (an index over a whole table, a
+    // stable sort) near a second, and its memory near 16 bytes a row besides the file's.
     static constexpr std::size_t kMaxFileSize = std::size_t(256) << 20; // 256 MiB
-    static constexpr uint32_t kMaxRecords = uint32_t(1) << 24; // 16,777,216 rows
+    static constexpr uint32_t kMaxRecords = uint32_t(1) << 21; // 2,097,152 rows
 
     Table(const Table &) = delete;
     Table &operator=(const Table &) = delete;

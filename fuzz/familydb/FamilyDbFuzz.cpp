@@ -1,6 +1,9 @@
-// The table readers over whatever table bytes the engine accepts: the first input byte picks one
-// of the five tables, the rest replaces that table's file in an otherwise sound database, and
-// every reader kind then does what the program does with it.
+// The table readers over whatever table bytes the engine accepts, and over sound tables laid out
+// otherwise than the program expects. A first input byte below 0x80 picks one of the five tables
+// and the rest replaces that table's file in an otherwise sound database. From 0x80 on, the rest
+// is read as triples (table, field, type): each gives a field of one of the five tables another
+// type, and the changed tables are written afresh with a few rows. Every reader kind then does
+// what the program does with the database.
 
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
@@ -16,12 +19,17 @@
 #include "tests/support/TestEngine.h"
 #include "tools/kinloomdb/GeneratedDatabases.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
+#include "tools/pxwriter/PxTableWriter.h"
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +59,78 @@ struct Setup {
     std::unique_ptr<SettingsFile> settings;
 };
 
+// The types a field may be given, with their sizes (for # the decimals).
+constexpr struct {
+    char type;
+    int size;
+} kTypes[]
+    = { { 'A', 1 }, { 'A', 40 }, { 'A', 255 }, { 'D', 4 }, { 'S', 2 }, { 'I', 4 }, { '+', 4 }, { 'N', 8 },
+          { '$', 8 }, { '@', 8 }, { 'T', 4 }, { 'L', 1 }, { '#', 2 }, { 'Y', 6 }, { 'M', 11 }, { 'B', 10 } };
+
+// A value of the field's type for row `row` (from 1); identifiers count up, so that rows of the
+// changed tables still meet each other.
+pxwriter::Value ValueFor(const pxwriter::FieldSpec &field, int row)
+{
+    switch (field.type) {
+    case 'A':
+        return pxwriter::Bytes { std::string("Anna Lind").substr(0, static_cast<std::size_t>(field.size)) };
+    case 'S':
+    case 'I':
+    case '+':
+        return int64_t { row };
+    case 'D':
+        return int64_t { 729460 + row };
+    case 'T':
+        return int64_t { 1000 * row };
+    case 'L':
+        return row % 2 == 0;
+    case 'N':
+    case '$':
+    case '@':
+        return static_cast<double>(row);
+    case '#':
+        return pxwriter::Bytes { std::to_string(row) };
+    case 'Y':
+        return pxwriter::Bytes { "\x01\x02" };
+    default:
+        return pxwriter::Blank {};
+    }
+}
+
+// Writes the tables whose fields the triples change, four rows each.
+void WriteChangedTables(const std::filesystem::path &folder, const uint8_t *data, size_t size)
+{
+    const std::array<const std::vector<pxwriter::FieldSpec> *, 5> sound
+        = { &kinloomdb::EventFields(), &kinloomdb::FamilyFields(), &kinloomdb::IndividualFields(),
+              &kinloomdb::NameEventFields(), &kinloomdb::HolidayFields() };
+    std::array<std::vector<pxwriter::FieldSpec>, 5> fields;
+    std::array<bool, 5> changed {};
+    for (std::size_t t = 0; t < fields.size(); ++t)
+        fields[t] = *sound[t];
+    for (size_t i = 0; i + 3 <= size; i += 3) {
+        const std::size_t t = data[i] % fields.size();
+        auto &table = fields[t];
+        auto &field = table[data[i + 1] % table.size()];
+        const auto &type = kTypes[data[i + 2] % std::size(kTypes)];
+        field.type = type.type;
+        field.size = type.size;
+        changed[t] = true;
+    }
+    for (std::size_t t = 0; t < fields.size(); ++t) {
+        if (!changed[t])
+            continue;
+        std::vector<pxwriter::Row> rows;
+        for (int row = 1; row <= 4; ++row) {
+            pxwriter::Row values;
+            for (const pxwriter::FieldSpec &field : fields[t])
+                values.push_back(ValueFor(field, row));
+            rows.push_back(std::move(values));
+        }
+        // A layout pxlib refuses (a record too wide) leaves the sound table in place.
+        pxwriter::PxTableWriter::WriteTable((folder / kTables[t]).string(), fields[t], rows, {});
+    }
+}
+
 // Walks at most a bounded number of rows: a reader must end, not only not crash.
 template <typename Reader, typename Record> void Walk(Reader &reader, Record &record)
 {
@@ -69,9 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         zztest::WriteFile(custom / kTables[i], setup.pristine[i]);
         std::filesystem::remove(custom / (std::string(kTables[i]) + ".zzindex"));
     }
-    if (size > 0)
+    if (size > 0 && data[0] < 0x80)
         zztest::WriteFile(custom / kTables[data[0] % kTables.size()],
             std::string(reinterpret_cast<const char *>(data + 1), size - 1));
+    else if (size > 0)
+        WriteChangedTables(custom, data + 1, size - 1);
 
     zztest::OpenProgramDatabase(*setup.settings, setup.folder.Path());
     {

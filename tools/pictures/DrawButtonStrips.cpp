@@ -134,22 +134,24 @@ QImage DrawStrip(const std::vector<Button> &buttons, int scale)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.scale(scale, scale);
+    // Text is laid out at the picture's own pixel size: hinted advances drawn under a scale
+    // would space the letters unevenly.
     QFont label("DejaVu Sans");
-    label.setPixelSize(11);
+    label.setPixelSize(11 * scale);
     label.setStyleStrategy(QFont::NoAntialias);
     label.setKerning(false);
     label.setHintingPreference(QFont::PreferFullHinting);
     for (std::size_t k = 0; k < buttons.size(); ++k) {
         const int left = static_cast<int>(k) * SliceWidth;
         p.save();
+        p.scale(scale, scale);
         p.translate(left + 3, 3);
         buttons[k].icon(p);
         p.restore();
         p.setFont(label);
         p.setPen(Black);
-        p.drawText(QRect(left + 24, 0, SliceWidth - 26, SliceHeight), Qt::AlignLeft | Qt::AlignVCenter,
-            buttons[k].label);
+        p.drawText(QRect((left + 24) * scale, 0, (SliceWidth - 26) * scale, SliceHeight * scale),
+            Qt::AlignLeft | Qt::AlignVCenter, buttons[k].label);
     }
     p.end();
     // Every pixel is one of the 16 colours already; the conversion only stores them as such.

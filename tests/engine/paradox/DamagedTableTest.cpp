@@ -124,6 +124,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, ParadoxDamagedTable,
             "CountAboveRecords", [](Bytes &b) { setU32(b, 0x06, 101); }, Error::RecordCountMismatch },
         DamageCase { "ChainEndsEarly", [](Bytes &b) { setU16(b, block(2), 0); }, Error::RecordCountMismatch },
         DamageCase { "NoFirstBlock", [](Bytes &b) { setU16(b, 0x0E, 0); }, Error::RecordCountMismatch },
+        // One row above the cap: refused before any block is read. At the cap, the blocks decide.
+        DamageCase {
+            "CountAboveTheCap", [](Bytes &b) { setU32(b, 0x06, Table::kMaxRecords + 1); }, Error::TooLarge },
+        DamageCase { "CountAtTheCap", [](Bytes &b) { setU32(b, 0x06, Table::kMaxRecords); },
+            Error::RecordCountMismatch },
         DamageCase { "CountNear2To31", [](Bytes &b) { setU32(b, 0x06, 0x7FFFFFFF); }, Error::TooLarge },
         DamageCase { "CountAt2To31", [](Bytes &b) { setU32(b, 0x06, 0x80000000); }, Error::TooLarge },
         DamageCase { "CountAllOnes", [](Bytes &b) { setU32(b, 0x06, 0xFFFFFFFF); }, Error::TooLarge },
