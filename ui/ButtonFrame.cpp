@@ -53,6 +53,12 @@ void ButtonFrame::AddShortcut(const QKeySequence &key, int commandId)
     });
 }
 
+void ButtonFrame::SetButtonLabel(int commandId, const QString &label)
+{
+    if (m_strip != nullptr)
+        m_strip->SetLabel(commandId, label);
+}
+
 void ButtonFrame::SendCommand(int commandId)
 {
     if (m_handler)

@@ -29,6 +29,9 @@ public:
     void SetCommandHandler(CommandHandler handler) { m_handler = std::move(handler); }
     // A key that clicks the button of `commandId` anywhere in the frame's window.
     void AddShortcut(const QKeySequence &key, int commandId);
+    // What the button of `commandId` says, for its tool tip and for screen readers (the label
+    // itself is part of the picture).
+    void SetButtonLabel(int commandId, const QString &label);
 
     int ControlId() const noexcept { return m_controlId; }
     PictureButtonStrip *Strip() const noexcept { return m_strip; }

@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <utility>
 
 // The main window's two button sets: start the family-tree program, exit, the companion program
 // of the set, help. Both show their pictures from a wide bitmap of their own.
@@ -32,6 +33,15 @@ inline constexpr std::array<ButtonRecord, 4> StemvaleButtons = {
     PlainButton(1, command::Exit),
     PlainButton(2, command::StartStemvale),
     PlainButton(3, command::Help),
+};
+
+// What each button's picture says, with the key that clicks it from anywhere in the window.
+inline constexpr std::pair<int, const char *> ButtonLabels[] = {
+    { command::StartFamilyTree, "Start Kinloom (Alt+K)" },
+    { command::Exit, "Exit Valmor Zizoridev (Alt+X)" },
+    { command::StartCardloft, "Start Cardloft (Alt+C)" },
+    { command::StartStemvale, "Start Stemvale (Alt+C)" },
+    { command::Help, "Help (F1)" },
 };
 
 inline constexpr int CardloftPicture = 143;

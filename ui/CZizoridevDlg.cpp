@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -188,6 +189,14 @@ bool CZizoridevDlg::OnInitDialog()
         m_aboutAction->setShortcutContext(Qt::WindowShortcut);
         connect(m_aboutAction, &QAction::triggered, this, &CZizoridevDlg::OnAboutCommand);
         addAction(m_aboutAction);
+        // The keys that open a context menu open the window's menu, wherever the focus is.
+        for (const QKeySequence &key :
+            { QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10) }) {
+            auto *shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(
+                shortcut, &QShortcut::activated, this, [this] { ShowWindowMenu(MenuPlaceForKeyboard()); });
+        }
     }
 
     // 4.
@@ -212,6 +221,8 @@ bool CZizoridevDlg::OnInitDialog()
         m_buttonFrame->AddShortcut(QKeySequence(Qt::ALT | Qt::Key_X), command::Exit);
         m_buttonFrame->AddShortcut(QKeySequence(Qt::ALT | Qt::Key_C), m_buttonSet.table[2].idCommand);
         m_buttonFrame->AddShortcut(QKeySequence(Qt::Key_F1), command::Help);
+        for (const auto &[id, label] : ButtonLabels)
+            m_buttonFrame->SetButtonLabel(id, tr(label));
     }
 
     // 8.
@@ -508,11 +519,24 @@ void CZizoridevDlg::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void CZizoridevDlg::contextMenuEvent(QContextMenuEvent *event)
+void CZizoridevDlg::contextMenuEvent(QContextMenuEvent *event) { ShowWindowMenu(event->globalPos()); }
+
+void CZizoridevDlg::ShowWindowMenu(const QPoint &globalPosition)
 {
     if (m_aboutAction == nullptr)
         return;
     QMenu menu(this);
     menu.addAction(m_aboutAction);
-    menu.exec(event->globalPos());
+    menu.exec(globalPosition);
+}
+
+QPoint CZizoridevDlg::MenuPlaceForKeyboard() const
+{
+    // Below the selected row when the list has the focus, else at the focused control's corner.
+    if (m_listBox->hasFocus() && m_listBox->currentIndex().isValid()) {
+        const QRect row = m_listBox->visualRect(m_listBox->currentIndex());
+        return m_listBox->viewport()->mapToGlobal(row.bottomLeft() + QPoint(24, 0));
+    }
+    const QWidget *focus = focusWidget() != nullptr ? focusWidget() : this;
+    return focus->mapToGlobal(QPoint(8, 8));
 }

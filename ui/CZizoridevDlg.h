@@ -95,6 +95,8 @@ private:
     void OnFirstPaint();
     void LayOutControls();
     void OnSelChange();
+    void ShowWindowMenu(const QPoint &globalPosition);
+    QPoint MenuPlaceForKeyboard() const;
     void ShowSelectionDetails();
     WindowCommands &Commands();
 

@@ -3,10 +3,13 @@
 #include "ButtonFrame.h"
 #include "KeyColourDrawing.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QToolTip>
 
 namespace {
 
@@ -142,9 +145,41 @@ void PictureButtonStrip::SetHot(int index)
     m_hot = index;
     m_hotRect = ButtonRect(index);
     RepaintAround(m_hotRect);
+    // A screen reader names the button the keyboard has chosen.
+    if (hasFocus() && index >= 0 && !Label(index).isEmpty()) {
+        setAccessibleName(Label(index));
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void PictureButtonStrip::ClearHot() { SetHot(-1); }
+
+void PictureButtonStrip::SetLabel(int commandId, const QString &label) { m_labels[commandId] = label; }
+
+QString PictureButtonStrip::Label(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_buttons.size()))
+        return {};
+    const auto found = m_labels.find(
+        m_items[static_cast<std::size_t>(m_buttons[static_cast<std::size_t>(index)])].commandId);
+    return found == m_labels.end() ? QString() : found->second;
+}
+
+bool PictureButtonStrip::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int over = HitTest(help->pos());
+        const QString label = Label(over);
+        if (label.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), label, this, ButtonRect(over));
+        return true;
+    }
+    return QWidget::event(event);
+}
 
 void PictureButtonStrip::OverNoButton() { SetHot(-1); }
 

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <map>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     void SetBackColor(int red, int green, int blue);
     // Forgets the hot button (the frame is being hidden).
     void ClearHot();
+    // The text of the buttons with that command: their tool tip, and the strip's accessible name
+    // while such a button is the current one.
+    void SetLabel(int commandId, const QString &label);
+    QString Label(int index) const;
 
     // Sends the command of button `index` as a click does: the strip is disabled until the
     // command has run.
@@ -68,6 +73,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -92,4 +98,5 @@ private:
     QColor m_background;
     bool m_transparent = false;
     QPixmap m_image; // built at the first paint (again only for another pixel density)
+    std::map<int, QString> m_labels; // by command id
 };

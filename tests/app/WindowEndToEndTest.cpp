@@ -87,6 +87,8 @@ protected:
         environment.remove("WAYLAND_DISPLAY");
         environment.remove("VALMOR_REGISTRY");
         environment.remove("QT_SCALE_FACTOR");
+        // A sanitized build reports what the system's D-Bus library keeps to the end as a leak.
+        environment.insert("LSAN_OPTIONS", "suppressions=" ZZ_X11_LEAK_SUPPRESSIONS);
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(QString::fromStdString(stage.Folder().string()));
         program.start(QString::fromStdString((stage / "zizoridev").string()), {});
@@ -147,7 +149,7 @@ TEST_F(WindowEndToEnd, ShowsTodaysRowsAndClosingStoresItsPlaceAndTheDismissals)
 
     display.Close(window);
     ASSERT_TRUE(program.waitForFinished(10000)) << "the close box did not end the program";
-    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_EQ(stage.ReadSettings(),
         "[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;\r\nSizeRem=" + std::to_string(geometry.x()) + ","
             + std::to_string(geometry.y()) + "," + std::to_string(geometry.x() + 698) + ","
@@ -168,7 +170,7 @@ TEST_F(WindowEndToEnd, WithNothingDueTheProgramEndsWithoutAWindow)
         program.waitForFinished(5);
     }
     ASSERT_EQ(program.state(), QProcess::NotRunning) << "the program did not end by itself";
-    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_FALSE(shown);
     EXPECT_EQ(stage.ReadSettings(), "[Main]\r\nDBPath=custom\r\nNoRem=\r\n");
 }

@@ -160,11 +160,16 @@ QRect VirtualDisplay::Geometry(Window window) const
 
 QImage VirtualDisplay::Grab(Window window) const
 {
-    const QRect geometry = Geometry(window);
-    if (geometry.isEmpty())
+    // Only the part of the window on the screen can be read.
+    const QRect screen(0, 0, DisplayWidth(m_display, DefaultScreen(m_display)),
+        DisplayHeight(m_display, DefaultScreen(m_display)));
+    const QRect onScreen = Geometry(window).intersected(screen);
+    if (onScreen.isEmpty())
         return {};
-    XImage *image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(geometry.width()),
-        static_cast<unsigned>(geometry.height()), AllPlanes, ZPixmap);
+    const QRect geometry(onScreen.topLeft() - Geometry(window).topLeft(), onScreen.size());
+    XImage *image
+        = XGetImage(m_display, window, geometry.x(), geometry.y(), static_cast<unsigned>(geometry.width()),
+            static_cast<unsigned>(geometry.height()), AllPlanes, ZPixmap);
     if (image == nullptr)
         return {};
     QImage result(geometry.width(), geometry.height(), QImage::Format_RGB32);

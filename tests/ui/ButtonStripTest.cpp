@@ -245,11 +245,15 @@ TEST(ButtonStripTest, HotButtonIsRaisedAndPressedButtonSunken)
 TEST(ButtonStripTest, KeyboardReachesEveryCommand)
 {
     Column column;
+    for (const auto &[id, label] : ButtonLabels)
+        column.frame->SetButtonLabel(id, label);
     column.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&column.window));
     column.strip().setFocus(Qt::TabFocusReason);
     EXPECT_EQ(column.strip().HotButton(), 0);
+    EXPECT_EQ(column.strip().accessibleName(), "Start Kinloom (Alt+K)");
     QTest::keyClick(&column.strip(), Qt::Key_Down);
+    EXPECT_EQ(column.strip().accessibleName(), "Exit Valmor Zizoridev (Alt+X)");
     QTest::keyClick(&column.strip(), Qt::Key_Down);
     QTest::keyClick(&column.strip(), Qt::Key_Space);
     QTest::keyClick(&column.strip(), Qt::Key_Up);

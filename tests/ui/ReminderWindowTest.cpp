@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
@@ -241,6 +242,32 @@ TEST_F(ReminderWindow, KeyboardAndScreenReadersReachEveryControl)
     EXPECT_EQ(names,
         (std::vector<std::string> {
             "(24/12) Erik - Notice", "Anna - 34th Birthday", "(28/12) Piano recital" }));
+}
+
+TEST_F(ReminderWindow, TheContextMenuKeyShowsTheAboutEntry)
+{
+    Window window = ShowWindow(NoticeBirthdayNotice());
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[]
+        = { { "Menu key", Qt::Key_Menu, Qt::NoModifier }, { "Shift+F10", Qt::Key_F10, Qt::ShiftModifier } };
+    for (const auto &c : cases) {
+        window->ListBox()->setFocus();
+        QStringList entries;
+        // The menu runs modally: read it and close it from inside.
+        QTimer::singleShot(100, window.get(), [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : menu->actions())
+                    entries << action->text();
+                menu->close();
+            }
+        });
+        QTest::keyClick(window->ListBox(), c.key, c.modifiers);
+        QTest::qWait(200);
+        EXPECT_EQ(entries, QStringList { "&About Valmor Zizoridev..." }) << c.name;
+    }
 }
 
 TEST_F(ReminderWindow, AltAOpensTheAboutEntry)
