@@ -173,6 +173,10 @@ bool Table::readAt(std::size_t offset, std::size_t size, uint8_t *dest) const
 {
     if (offset > m_fileSize || size > m_fileSize - offset)
         return false;
+    // Nothing to read (an empty file's header): memcpy must not see the null data of an empty
+    // buffer.
+    if (size == 0)
+        return true;
     if (m_resident) {
         std::memcpy(dest, m_bytes.data() + offset, size);
         return true;
