@@ -3,6 +3,7 @@
 #include "ButtonTables.h"
 #include "ProgramLauncher.h"
 
+#include "app/settings/StoredPath.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
@@ -28,7 +29,12 @@ std::vector<std::string> WindowCommands::CompanionCommand(int commandId) const
     std::string commandLine = m_host.launchExe ? m_host.launchExe() : std::string();
     if (commandLine.empty())
         commandLine = LoadString(commandId == command::StartStemvale ? sid::StemvaleExe : sid::CardloftExe);
-    return ProgramLauncher::SplitCommandLine(commandLine);
+    std::vector<std::string> words = ProgramLauncher::SplitCommandLine(commandLine);
+    // The setting may have been written on Windows ("C:\Valmor\Cardloft.exe"): its program is
+    // a stored path. Arguments are the program's own business and stay as written.
+    if (!words.empty())
+        words.front() = PathFromStored(words.front());
+    return words;
 }
 
 bool WindowCommands::Run(int commandId)

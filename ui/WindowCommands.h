@@ -28,7 +28,8 @@ public:
     // The family-tree program's path: the program folder (without its last "/") and text 10042,
     // whose backslash reads as "/" here.
     std::string FamilyTreeProgram() const;
-    // The words the third button runs: "LaunchExe" when set, else the set's own program.
+    // The words the third button runs: "LaunchExe" when set (its program read as a stored path:
+    // "\" is "/", a drive is the root), else the set's own program.
     std::vector<std::string> CompanionCommand(int commandId) const;
 
 private:

@@ -152,6 +152,23 @@ TEST(WindowCommandsTest, CompanionButtonsRunLaunchExeOrTheirOwnProgram)
     }
 }
 
+TEST(WindowCommandsTest, ALaunchExeWrittenOnWindowsNamesItsProgramAsAStoredPath)
+{
+    const struct {
+        const char *launchExe;
+        Words words;
+    } cases[] = {
+        { R"(C:\Valmor\Cardloft.exe /new C:\x)", { "/Valmor/Cardloft.exe", "/new", R"(C:\x)" } },
+        { R"("D:\My Programs\card.exe")", { "/My Programs/card.exe" } },
+        { R"(tools\card.exe)", { "tools/card.exe" } },
+        { "Cardloft.exe", { "Cardloft.exe" } },
+    };
+    for (const auto &c : cases) {
+        const WindowCommands commands({ "/p/", [&c] { return std::string(c.launchExe); }, {}, {}, {}, {} });
+        EXPECT_EQ(commands.CompanionCommand(command::StartCardloft), c.words) << c.launchExe;
+    }
+}
+
 TEST(WindowCommandsTest, WindowsProgramsStartThroughWine)
 {
     Window window;
