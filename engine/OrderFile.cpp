@@ -52,6 +52,8 @@ namespace {
         }
         template <typename T> void PutAll(const std::vector<T> &values)
         {
+            if (values.empty())
+                return;
             const auto *bytes = reinterpret_cast<const uint8_t *>(values.data());
             m_bytes.insert(m_bytes.end(), bytes, bytes + values.size() * sizeof(T));
         }
@@ -83,7 +85,8 @@ namespace {
             if (count > (m_size - m_at) / sizeof(T))
                 return false;
             out.resize(count);
-            std::memcpy(out.data(), m_data + m_at, count * sizeof(T));
+            if (count > 0)
+                std::memcpy(out.data(), m_data + m_at, count * sizeof(T));
             m_at += count * sizeof(T);
             return true;
         }
