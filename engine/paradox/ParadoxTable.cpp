@@ -173,6 +173,8 @@ bool Table::readAt(std::size_t offset, std::size_t size, uint8_t *dest) const
 {
     if (offset > m_fileSize || size > m_fileSize - offset)
         return false;
+    if (size == 0)
+        return true; // an empty file's buffers have no storage to copy from or to
     if (m_resident) {
         std::memcpy(dest, m_bytes.data() + offset, size);
         return true;
