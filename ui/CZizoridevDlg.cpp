@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -58,6 +59,26 @@ QFont HeaderFont(int cellHeight)
     font.setItalic(false);
     font.setUnderline(false);
     return WithCellHeight(font, cellHeight);
+}
+
+// Where a header text is drawn: its place, but reaching to `rightEdge` (the edge of its column)
+// rather than its own, so that a substitute face wider than the one the place was made for
+// still fits, and nothing is drawn past the column in a narrow window.
+QRect HeaderTextPlace(QRect place, int rightEdge)
+{
+    place.setWidth(std::max(0, rightEdge - place.x()));
+    return place;
+}
+
+// `font`, made smaller when `text` would not fit in `width` pixels (a long day and month name in
+// a narrow window), so that the text is never cut off; never below 12 pixels.
+QFont FittedFont(QFont font, const QString &text, int width)
+{
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (needed <= width || needed <= 0 || font.pixelSize() <= 12)
+        return font;
+    font.setPixelSize(std::max(12, font.pixelSize() * width / needed));
+    return font;
 }
 
 // Sets a widget's geometry, never with a negative size.
@@ -352,22 +373,16 @@ void CZizoridevDlg::paintEvent(QPaintEvent *event)
 
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    // Texts end at the right column's edge rather than at their places' own, so that a wider
-    // substitute face is not cut off.
-    const int rightEdge = width() - 15;
-    const auto textPlace = [rightEdge](QRect place) {
-        if (place.right() < rightEdge)
-            place.setRight(rightEdge);
-        return place;
-    };
-    painter.setFont(m_largeHeaderFont);
-    painter.drawText(textPlace(m_headerPlace->geometry()),
-        Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, HeaderText());
-    painter.setFont(m_smallHeaderFont);
-    QRect namePlace = m_programNamePlace->geometry();
-    namePlace.setRight(std::max(namePlace.right(), m_columnRule->geometry().left() - 1));
-    painter.drawText(namePlace, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
-        QString::fromStdString(LoadString(sid::HeaderProgramName)));
+    const QString header = HeaderText();
+    const QRect headerPlace = HeaderTextPlace(m_headerPlace->geometry(), width() - 15);
+    painter.setFont(FittedFont(m_largeHeaderFont, header, headerPlace.width()));
+    painter.drawText(headerPlace, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, header);
+
+    const QString name = QString::fromStdString(LoadString(sid::HeaderProgramName));
+    const QRect namePlace
+        = HeaderTextPlace(m_programNamePlace->geometry(), m_columnRule->geometry().left() - 1);
+    painter.setFont(FittedFont(m_smallHeaderFont, name, namePlace.width()));
+    painter.drawText(namePlace, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, name);
 }
 
 void CZizoridevDlg::OnFirstPaint()

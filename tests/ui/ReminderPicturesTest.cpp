@@ -165,3 +165,19 @@ TEST_F(ReminderWindowPaint, TheHeaderNamesTheDayAndTheDateInTheUsersOrder)
     Window window = MakeWindow(NoticeBirthdayNotice());
     EXPECT_EQ(window->HeaderText(), "Today is Monday the 21st of December, 2026");
 }
+
+TEST_F(ReminderWindowPaint, TheHeaderLineStaysInsideTheWindowAtItsSmallestSize)
+{
+    // The longest day name and a long month name.
+    Window window = ShowWindow(NoticeBirthdayNotice(), 24, TableDate(2026, 9, 23));
+    ASSERT_EQ(window->HeaderText(), "Today is Wednesday the 23rd of September, 2026");
+    window->resize(600, 450);
+    ASSERT_TRUE(WaitFor([&] { return window->size() == QSize(600, 450); }));
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    const int headerBottom = window->findChild<QWidget *>("5007")->geometry().top();
+    const QRgb background = qRgb(226, 209, 184);
+    EXPECT_TRUE(HasInk(shot, QRect(0, 0, 585, headerBottom), background));
+    EXPECT_FALSE(HasInk(shot, QRect(585, 0, 15, headerBottom), background))
+        << "nothing beyond the right column";
+}

@@ -49,10 +49,10 @@ protected:
     std::string SizeRem() const { return m_settings->GetMainSetting(SettingKey::SizeRem); }
 
     // A window whose list holds `rows`; set up, but not shown.
-    std::unique_ptr<CZizoridevDlg> MakeWindow(std::vector<TestRow> rows, int colourDepth = 24)
+    std::unique_ptr<CZizoridevDlg> MakeWindow(std::vector<TestRow> rows, int colourDepth = 24,
+        TableDate today = TableDate(Today[0], Today[1], Today[2]))
     {
-        auto window = std::make_unique<CZizoridevDlg>(
-            *m_settings, m_suppressions, TableDate(Today[0], Today[1], Today[2]));
+        auto window = std::make_unique<CZizoridevDlg>(*m_settings, m_suppressions, today);
         window->SetColourDepth(colourDepth);
         window->SetWordingSources(WordingSources {
             DatePatterns { "dddd d MMMM yyyy", "d/M/yyyy" }, [](int32_t) { return std::string(); } });
@@ -74,9 +74,10 @@ protected:
     }
 
     // Sets the window up, shows it and waits for its first paint to have laid it out.
-    std::unique_ptr<CZizoridevDlg> ShowWindow(std::vector<TestRow> rows, int colourDepth = 24)
+    std::unique_ptr<CZizoridevDlg> ShowWindow(std::vector<TestRow> rows, int colourDepth = 24,
+        TableDate today = TableDate(Today[0], Today[1], Today[2]))
     {
-        auto window = MakeWindow(std::move(rows), colourDepth);
+        auto window = MakeWindow(std::move(rows), colourDepth, today);
         window->OnInitDialog();
         EXPECT_FALSE(window->EndedAtSetUp());
         window->show();
