@@ -416,7 +416,9 @@ DBIAPI DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff);
 
 /* Stores a value, in the form DbiGetField delivers it, into field iField of a record buffer
    (text is taken up to its terminator or the field's width, in the table's code page). pSrc
-   null blanks the field. Only the caller's buffer is written. */
+   null blanks the field. Only the caller's buffer is written. pSrc must hold as many bytes as
+   the field's FLDDesc.iLen says (8 for a number, 17 for a BCD ...): the engine cannot know how
+   long the caller's value is, so a value of another field type is read past. */
 DBIAPI DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, const void *pSrc);
 
 /* Positions the cursor so that the next DbiGetNextRecord reads the first record whose key (in the

@@ -173,9 +173,8 @@ bool Table::readAt(std::size_t offset, std::size_t size, uint8_t *dest) const
 {
     if (offset > m_fileSize || size > m_fileSize - offset)
         return false;
-    // An empty file has no bytes to point at: nothing to copy, and memcpy must not see its null.
     if (size == 0)
-        return true;
+        return true; // an empty file's buffers have no storage to copy from or to
     if (m_resident) {
         std::memcpy(dest, m_bytes.data() + offset, size);
         return true;
