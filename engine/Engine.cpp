@@ -106,6 +106,8 @@ DBIResult Engine::Exit()
 {
     if (!m_initialized)
         return DBIERR_NOTINITIALIZED;
+    for (const std::shared_ptr<TableEntry> &table : m_tables)
+        table->SaveOrderings();
     m_filters.Clear();
     m_cursors.Clear();
     m_databases.Clear();
@@ -139,6 +141,8 @@ DBIResult Engine::CloseDatabase(uintptr_t handle)
     for (const uintptr_t cursor : m_cursors.Select([&](const Cursor &c) { return c.database == handle; }))
         CloseCursorNow(cursor);
     m_databases.Remove(handle);
+    for (const std::shared_ptr<TableEntry> &table : m_tables)
+        table->SaveOrderings();
     return DBIERR_NONE;
 }
 

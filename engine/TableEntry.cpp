@@ -1,12 +1,14 @@
 #include "TableEntry.h"
 
 #include <strings.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
 
 #include "CodePage.h"
 #include "IndexCatalog.h"
+#include "OrderFile.h"
 
 namespace engine {
 
@@ -44,7 +46,14 @@ DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, cons
 {
     auto entry = std::make_shared<TableEntry>();
     entry->m_path = path;
-    const paradox::Error error = paradox::Table::Open(path, entry->m_table);
+    struct timespec now { };
+    clock_gettime(CLOCK_REALTIME, &now);
+    entry->m_openedAtNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    SavedOrders savedOrders;
+    const bool haveSaved = OrderFile::Read(OrderFile::PathFor(path), savedOrders);
+    const paradox::Error error = haveSaved
+        ? paradox::Table::Open(path, savedOrders.identity, savedOrders.layout, entry->m_table)
+        : paradox::Table::Open(path, entry->m_table);
     if (error != paradox::Error::None || !entry->m_table)
         return error == paradox::Error::None ? DBIERR_CORRUPTTABLE : ToResult(error);
     // The version actually opened, which may be newer than the one the caller looked at.
@@ -96,6 +105,10 @@ DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, cons
     // Primary first: it is the base of every other order.
     std::stable_partition(
         entry->m_indexes.begin(), entry->m_indexes.end(), [](const IndexDef &d) { return d.primary; });
+    if (entry->m_table->UsedSavedLayout())
+        entry->AdoptSavedOrderings(savedOrders);
+    else
+        entry->m_ordersChanged = !entry->m_table->IsResident();
     out = std::move(entry);
     return DBIERR_NONE;
 }
@@ -256,9 +269,61 @@ std::shared_ptr<const Ordering> TableEntry::OrderingFor(const IndexDef &def)
     if (!def.primary && !base && Primary())
         return nullptr; // the primary order could not be built: neither can this one
     auto built = BuildOrdering(*m_table, def, m_fields, *m_page, base.get());
-    if (built)
+    if (built) {
         m_orderings[def.id] = built;
+        m_ordersChanged = true;
+    }
     return built;
+}
+
+void TableEntry::AdoptSavedOrderings(const SavedOrders &saved)
+{
+    for (const IndexDef &def : m_indexes) {
+        const auto match = std::find_if(saved.orderings.begin(), saved.orderings.end(),
+            [&](const SavedOrdering &o) { return o.Orders(def); });
+        if (match == saved.orderings.end())
+            continue;
+        // The key column's layout follows from the definition; a saved width that disagrees
+        // with it is not this definition's column.
+        auto ordering = std::make_shared<Ordering>(*match->ordering);
+        if (ordering->keyWidth > 0) {
+            ordering->keyLayout = m_fields;
+            uint32_t width = 0;
+            for (const uint16_t f : def.fields) {
+                ordering->keyLayout[f - 1u].offset = static_cast<uint16_t>(width);
+                width += m_fields[f - 1u].size;
+            }
+            if (width != ordering->keyWidth)
+                continue;
+        }
+        m_orderings[def.id] = std::move(ordering);
+    }
+}
+
+void TableEntry::SaveOrderings()
+{
+    // Small tables are read whole at open: nothing to save for them. A table changed just
+    // before it was opened may change again unseen: its orderings wait for the next session.
+    if (!m_ordersChanged || m_table->Identity().inode == 0
+        || !OrderFile::IdentityIsSettled(m_table->Identity(), m_openedAtNs))
+        return;
+    SavedOrders orders;
+    orders.identity = m_table->Identity();
+    orders.layout = m_table->Layout();
+    for (const IndexDef &def : m_indexes) {
+        const auto it = m_orderings.find(def.id);
+        if (it == m_orderings.end())
+            continue;
+        SavedOrdering saved;
+        saved.primary = def.primary;
+        saved.caseInsensitive = def.caseInsensitive;
+        saved.descending = def.descending;
+        saved.fields = def.fields;
+        saved.ordering = it->second;
+        orders.orderings.push_back(std::move(saved));
+    }
+    OrderFile::Write(OrderFile::PathFor(m_path), orders); // a folder that cannot be written keeps none
+    m_ordersChanged = false;
 }
 
 bool TableEntry::RecordsWithValue(const FieldInfo &field, int64_t value, std::span<const ValueEntry> &out)

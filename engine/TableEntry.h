@@ -12,6 +12,7 @@
 
 #include "FieldInfo.h"
 #include "IndexDef.h"
+#include "OrderFile.h"
 #include "Ordering.h"
 #include "idapi32.h"
 #include "paradox/ParadoxTable.h"
@@ -66,8 +67,13 @@ public:
     // values. False when the table could not be read for it.
     bool RecordsWithValue(const FieldInfo &field, int64_t value, std::span<const ValueEntry> &out);
 
+    // Writes the table's record layout and orderings to its file of saved orderings when any of
+    // them is new since the table was opened (see DBI_ORDERS_SUFFIX).
+    void SaveOrderings();
+
 private:
     void SaveCatalog();
+    void AdoptSavedOrderings(const SavedOrders &saved);
 
     std::string m_path;
     FileStamp m_stamp;
@@ -77,6 +83,8 @@ private:
     std::vector<IndexDef> m_indexes; // own primary first, then by creation
     std::map<uint16_t, std::shared_ptr<const Ordering>> m_orderings;
     std::map<uint16_t, std::vector<ValueEntry>> m_valueIndexes; // by field offset, sorted by value
+    int64_t m_openedAtNs = 0; // the clock's time when the table was opened
+    bool m_ordersChanged = false; // something to save: a new layout or a new ordering
 };
 
 DBIResult ToResult(paradox::Error error);

@@ -11,7 +11,7 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev remind birthday time python3 poppler-utils
-                  desktop-file-utils xvfb xauth libx11-dev libxdamage-dev)
+                  desktop-file-utils xvfb xauth libx11-dev libxdamage-dev libxtst-dev)
 fi
 
 missing=()

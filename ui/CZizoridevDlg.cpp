@@ -77,7 +77,11 @@ QFont FittedFont(QFont font, const QString &text, int width)
     const int needed = QFontMetrics(font).horizontalAdvance(text);
     if (needed <= width || needed <= 0 || font.pixelSize() <= 12)
         return font;
+    // Widths do not shrink exactly in proportion (hinting): start from the proportional size
+    // and step down until the text fits.
     font.setPixelSize(std::max(12, font.pixelSize() * width / needed));
+    while (font.pixelSize() > 12 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 

@@ -8,7 +8,12 @@
  *
  * The engine never writes to a table's own files (.db .px .mb .Xnn .Ynn ...): every table is
  * opened read-only. Indexes it is asked to create are kept as orderings in a catalog file of
- * its own beside the table (see DBI_CATALOG_SUFFIX); that catalog is the only file it writes.
+ * its own beside the table (see DBI_CATALOG_SUFFIX). Beside it, a file of saved orderings
+ * (DBI_ORDERS_SUFFIX) keeps where one version of the table's records lie and the orderings
+ * computed from them, so that later sessions neither read the whole table nor sort it again;
+ * it is used only while the table file has the identity it was computed from (device, inode,
+ * size, modification and change time), and is a cache that may be deleted at any time. These
+ * two are the only files it writes.
  *
  * Handles are opaque values checked against the engine's own handle tables: a null, stale or
  * made-up handle gives DBIERR_INVALIDHNDL, never a crash. The engine keeps no locks: call it
@@ -84,6 +89,7 @@ typedef struct DbiLdObj *pDBILdObj; /* opaque language driver (code page) object
 #define DBIMAXPATHLEN 259 /* paths: up to 259 characters and a zero */
 #define DBIMAXKEYFLDS 16
 #define DBI_CATALOG_SUFFIX ".zzindex" /* the engine's index catalog: <table file name> + suffix */
+#define DBI_ORDERS_SUFFIX ".zzorder" /* the engine's saved orderings: <table file name> + suffix */
 
 /* ---- Result codes ----------------------------------------------------------------------- */
 

@@ -144,6 +144,70 @@ Error Table::Open(const std::string &path, std::shared_ptr<const Table> &out)
     return Finish(std::move(table), out);
 }
 
+Error Table::Open(const std::string &path, const FileIdentity &savedFor, const RecordLayout &saved,
+    std::shared_ptr<const Table> &out)
+{
+    out.reset();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return Error::OpenFailed;
+    std::shared_ptr<Table> table(new Table());
+    table->m_fd = fd;
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return Error::OpenFailed;
+    if (static_cast<uint64_t>(info.st_size) > kMaxFileSize)
+        return Error::TooLarge;
+    table->m_identity = IdentityFrom(info);
+    table->m_fileSize = static_cast<std::size_t>(info.st_size);
+    if (table->m_identity.SameVersion(savedFor))
+        table->m_saved = &saved;
+    const Error error = Finish(table, out);
+    table->m_saved = nullptr;
+    return error;
+}
+
+RecordLayout Table::Layout() const
+{
+    RecordLayout layout;
+    layout.records = m_records;
+    if (m_keyPrefixSize > 0) {
+        if (m_resident) {
+            layout.keyPrefixes.reserve(m_records.size() * m_keyPrefixSize);
+            for (uint32_t i = 0; i < RecordCount(); ++i)
+                layout.keyPrefixes.insert(layout.keyPrefixes.end(), Record(i), Record(i) + m_keyPrefixSize);
+        } else {
+            layout.keyPrefixes = m_keyPrefixes;
+        }
+    }
+    return layout;
+}
+
+bool Table::adopt(const RecordLayout &saved, std::size_t headerSize, uint32_t recordCount)
+{
+    using namespace format;
+    // Detect and prevent over-reads: every record must lie inside a whole block of the file,
+    // after the block's header, whatever the saved layout says.
+    if (saved.records.size() != recordCount
+        || saved.keyPrefixes.size()
+            != (m_resident ? saved.keyPrefixes.size() : std::size_t(recordCount) * m_keyPrefixSize))
+        return false;
+    const std::size_t blocksInFile = (m_fileSize - headerSize) / m_blockSize;
+    for (const uint32_t at : saved.records) {
+        if (at < headerSize)
+            return false;
+        const std::size_t block = (at - headerSize) / m_blockSize;
+        const std::size_t inBlock = (at - headerSize) % m_blockSize;
+        if (block >= blocksInFile || inBlock < kBlockHeaderSize
+            || (inBlock - kBlockHeaderSize) % m_recordSize != 0 || inBlock + m_recordSize > m_blockSize)
+            return false;
+    }
+    m_records = saved.records;
+    if (!m_resident && m_keyPrefixSize > 0)
+        m_keyPrefixes = saved.keyPrefixes;
+    return true;
+}
+
 Error Table::FromBytes(std::vector<uint8_t> bytes, std::shared_ptr<const Table> &out)
 {
     out.reset();
@@ -315,6 +379,10 @@ Error Table::load(const FileBytes &header)
     const uint32_t recordCount = readU32(header, kNumRecords);
     if (recordCount > kMaxRecords)
         return Error::TooLarge;
+    if (m_saved != nullptr && adopt(*m_saved, headerSize, recordCount)) {
+        m_usedSavedLayout = true;
+        return Error::None;
+    }
     return loadBlocks(headerSize, readU16(header, kFirstBlock), recordCount, readU16(header, kFileBlocks));
 }
 

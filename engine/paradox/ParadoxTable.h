@@ -94,6 +94,13 @@ struct Field {
     uint8_t decimals = 0; // # only: digits after the decimal point
 };
 
+// Where the records of one version of a table lie: what the pass over the block chain finds at
+// open, kept by a caller so that the next open of the same version can skip that pass.
+struct RecordLayout {
+    std::vector<uint32_t> records; // byte offset of each record in the file, in chain order
+    std::vector<uint8_t> keyPrefixes; // the key prefix of each record (keyed tables)
+};
+
 class Table {
 public:
     // Caps that keep a hostile header from costing more than a real family database would:
@@ -111,6 +118,15 @@ public:
     // Opens and checks a table file. On success `out` holds the table, still reading from the
     // file.
     static Error Open(const std::string &path, std::shared_ptr<const Table> &out);
+    // The same with the layout a caller kept for one version of the file: used, after checks
+    // that it fits the header and the file, when the file opened is that very version.
+    static Error Open(const std::string &path, const FileIdentity &savedFor, const RecordLayout &saved,
+        std::shared_ptr<const Table> &out);
+    // True when the table was opened with a saved layout.
+    bool UsedSavedLayout() const { return m_usedSavedLayout; }
+    // The layout of the records, for a caller to keep (the key prefixes of a resident table are
+    // taken from its records).
+    RecordLayout Layout() const;
     // The same from bytes already in memory (used by the fuzz target and the tests): resident.
     static Error FromBytes(std::vector<uint8_t> bytes, std::shared_ptr<const Table> &out);
 
@@ -171,8 +187,11 @@ private:
     bool readPiece(std::size_t offset, std::size_t size, FileBytes &piece) const;
 
     static Error Finish(std::shared_ptr<Table> table, std::shared_ptr<const Table> &out);
+    bool adopt(const RecordLayout &saved, std::size_t headerSize, uint32_t recordCount);
 
     int m_fd = -1; // the open file; -1 once resident
+    const RecordLayout *m_saved = nullptr; // during the open only
+    bool m_usedSavedLayout = false;
     FileIdentity m_identity;
     std::size_t m_fileSize = 0;
     mutable bool m_resident = false;

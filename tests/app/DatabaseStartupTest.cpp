@@ -6,11 +6,28 @@
 
 namespace {
 
-// The real program run as a user would start it (no arguments, no reminders window on the
-// offscreen platform) and as the terminal listing.
+// The real program run as a user would start it (no arguments) and as the terminal listing.
 class DatabaseStartup : public StagedProgramTest {
 protected:
     zztest::ProgramResult Start(const std::vector<std::string> &arguments = {}) { return Run(arguments); }
+
+    // A database of the sample's kind (people, a family, linked events) whose events all fall
+    // once, in 1999: a start without arguments finds nothing due on any real day and so ends
+    // without opening its window. The sample itself repeats weekly and monthly events, which
+    // would open the window (and wait for a user) on some days.
+    bool WriteOnceOnlyDatabase()
+    {
+        return stage.WriteDatabase(R"({
+            "events": [
+                {"id": 1, "title": "Anna Berg", "type": "people", "date": "1999-03-10", "repeat": "once",
+                 "notice": {"count": 3, "unit": "days"}, "members": [{"individual": 1}, {"family": 1}]},
+                {"id": 2, "title": "Book club", "type": "plain", "date": "1999-03-12", "repeat": "once",
+                 "notice": {"count": 1, "unit": "weeks"}}
+            ],
+            "individuals": [{"id": 1, "firstName": "Anna", "lastName": "Berg", "sex": "F"}],
+            "families": [{"id": 1, "name": "Lind"}]
+        })");
+    }
 
     zztest::ProgramResult List() { return Start({ "--list", "--date", "1999-03-10" }); }
 
@@ -24,7 +41,7 @@ constexpr const char *FirstRowOfTheSample = "Anna Berg - 34th Birthday\n";
 TEST_F(DatabaseStartup, WithoutDbPathTheDatabaseIsUnderCustomAndTheSettingIsWritten)
 {
     stage.WriteSettings("[Main]\r\nLaunch=FamilyTree\r\n");
-    ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10", "custom"));
+    ASSERT_TRUE(WriteOnceOnlyDatabase());
 
     const zztest::ProgramResult run = Start();
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -33,7 +50,7 @@ TEST_F(DatabaseStartup, WithoutDbPathTheDatabaseIsUnderCustomAndTheSettingIsWrit
     EXPECT_EQ(stage.ReadLog(), "");
 
     const zztest::ProgramResult listing = List();
-    EXPECT_EQ(listing.out.rfind(FirstRowOfTheSample, 0), 0u) << listing.out;
+    EXPECT_EQ(listing.out, "Anna Berg (Anna Berg, Lind Family)\n(3/12) Book club\n");
 }
 
 TEST_F(DatabaseStartup, ATwoLevelDbPathIsJoinedToTheProgramFolder)
@@ -92,7 +109,7 @@ TEST_F(DatabaseStartup, AMissingTableIsOneLogLineAndTheOthersStillServe)
 TEST_F(DatabaseStartup, TheTablesAreNotChanged)
 {
     stage.WriteSettings("[Main]\r\nDBPath=custom\r\n");
-    ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
+    ASSERT_TRUE(WriteOnceOnlyDatabase());
     std::map<std::string, std::string> before;
     for (const auto &entry : std::filesystem::directory_iterator(stage / "custom"))
         before[entry.path().filename().string()] = zztest::ReadFile(entry.path());
