@@ -201,3 +201,29 @@ void VirtualDisplay::Close(Window window) const
 }
 
 } // namespace zztest
+
+namespace zztest {
+
+void VirtualDisplay::PressKey(Window window, const std::string &keySymbol) const
+{
+    if (m_display == nullptr)
+        return;
+    XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+    const KeySym symbol = XStringToKeysym(keySymbol.c_str());
+    XKeyEvent key {};
+    key.display = m_display;
+    key.window = window;
+    key.root = DefaultRootWindow(m_display);
+    key.subwindow = None;
+    key.time = CurrentTime;
+    key.same_screen = True;
+    key.keycode = XKeysymToKeycode(m_display, symbol);
+    for (const int type : { KeyPress, KeyRelease }) {
+        key.type = type;
+        XSendEvent(m_display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+            reinterpret_cast<XEvent *>(&key));
+    }
+    XFlush(m_display);
+}
+
+} // namespace zztest
