@@ -26,23 +26,6 @@ namespace {
     // system's coarse clock without its times showing it: its orderings are not saved.
     constexpr int64_t kSettleNs = 100'000'000; // 0.1 s
 
-    // Catches a file damaged after it was written (it is replaced whole, never written in
-    // place); eight bytes at a time, so that megabytes of orderings cost little to check.
-    uint64_t Checksum(const uint8_t *data, std::size_t size)
-    {
-        uint64_t hash = 14695981039346656037ull;
-        std::size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, data + i, sizeof word);
-            hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-            hash ^= hash >> 29;
-        }
-        for (; i < size; ++i)
-            hash = (hash ^ data[i]) * 1099511628211ull;
-        return hash;
-    }
-
     class Writer {
     public:
         template <typename T> void Put(const T &value)
@@ -52,6 +35,8 @@ namespace {
         }
         template <typename T> void PutAll(const std::vector<T> &values)
         {
+            if (values.empty())
+                return;
             const auto *bytes = reinterpret_cast<const uint8_t *>(values.data());
             m_bytes.insert(m_bytes.end(), bytes, bytes + values.size() * sizeof(T));
         }
@@ -83,7 +68,8 @@ namespace {
             if (count > (m_size - m_at) / sizeof(T))
                 return false;
             out.resize(count);
-            std::memcpy(out.data(), m_data + m_at, count * sizeof(T));
+            if (count > 0)
+                std::memcpy(out.data(), m_data + m_at, count * sizeof(T));
             m_at += count * sizeof(T);
             return true;
         }
@@ -112,6 +98,23 @@ namespace {
     }
 
 } // namespace
+
+// Catches a file damaged after it was written (it is replaced whole, never written in
+// place); eight bytes at a time, so that megabytes of orderings cost little to check.
+uint64_t Checksum(const uint8_t *data, std::size_t size)
+{
+    uint64_t hash = 14695981039346656037ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ data[i]) * 1099511628211ull;
+    return hash;
+}
 
 std::string PathFor(const std::string &tablePath) { return tablePath + DBI_ORDERS_SUFFIX; }
 
