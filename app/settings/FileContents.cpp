@@ -1,4 +1,5 @@
 #include "FileContents.h"
+#include "FileDescriptor.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,32 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) noexcept
-        : m_fd(fd)
-    {
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int Get() const noexcept { return m_fd; }
-    // Closes now, so that a failing close (a full disk on some file systems) is seen.
-    bool Close() noexcept
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 bool WriteAll(int fd, std::string_view bytes)
 {

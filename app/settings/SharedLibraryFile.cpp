@@ -1,4 +1,5 @@
 #include "SharedLibraryFile.h"
+#include "FileDescriptor.h"
 
 #include <elf.h>
 #include <fcntl.h>
@@ -12,25 +13,6 @@
 #include <vector>
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) noexcept
-        : m_fd(fd)
-    {
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int Get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Reads exactly `size` bytes at `offset`; false when the file holds fewer.
 bool ReadAt(int fd, uint64_t offset, void *into, std::size_t size)

@@ -110,7 +110,7 @@ protected:
 
 } // namespace
 
-TEST_F(WindowEndToEnd, ShowsTodaysRowsAndClosingStoresItsPlaceAndTheDismissals)
+TEST_F(WindowEndToEnd, ShowsTodaysRowsAndClosingStoresItsPlaceAndTheTickedNotice)
 {
     const auto today = LocalToday();
     const std::string events = R"({"events": [
@@ -147,13 +147,23 @@ TEST_F(WindowEndToEnd, ShowsTodaysRowsAndClosingStoresItsPlaceAndTheDismissals)
     }
     EXPECT_EQ(shot.pixelColor(3, shot.height() - 3), QColor(226, 209, 184));
 
+    // The keyboard goes to the last row (the wedding's advance notice), ticks "Don't remind me
+    // again", and the close box records it.
+    for (const char *key : { "End", "Tab", "space" }) {
+        display.PressKey(window, key);
+        std::this_thread::sleep_for(100ms);
+    }
     display.Close(window);
     ASSERT_TRUE(program.waitForFinished(10000)) << "the close box did not end the program";
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const std::chrono::year_month_day wedding(today + std::chrono::days(5));
+    const std::string dismissed = "3," + std::to_string(static_cast<unsigned>(wedding.day())) + ","
+        + std::to_string(static_cast<unsigned>(wedding.month())) + ","
+        + std::to_string(static_cast<int>(wedding.year())) + ";";
     EXPECT_EQ(stage.ReadSettings(),
-        "[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;\r\nSizeRem=" + std::to_string(geometry.x()) + ","
-            + std::to_string(geometry.y()) + "," + std::to_string(geometry.x() + 698) + ","
-            + std::to_string(geometry.y() + 492) + ",0\r\n");
+        "[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;" + dismissed
+            + "\r\nSizeRem=" + std::to_string(geometry.x()) + "," + std::to_string(geometry.y()) + ","
+            + std::to_string(geometry.x() + 698) + "," + std::to_string(geometry.y() + 492) + ",0\r\n");
 }
 
 TEST_F(WindowEndToEnd, WithNothingDueTheProgramEndsWithoutAWindow)

@@ -17,6 +17,11 @@
 
 extern char **environ;
 
+// For a sanitized test that opens windows on X11 itself: Qt's X11 platform loads D-Bus, whose
+// library keeps a buffer to the end of the process, which the leak checker would report.
+// (Programs that a test starts get the same rule from x11-leak-suppressions.txt.)
+extern "C" const char *__lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace zztest {
 
 namespace {
@@ -197,6 +202,32 @@ void VirtualDisplay::Close(Window window) const
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(m_display, window, False, NoEventMask, &event);
+    XFlush(m_display);
+}
+
+} // namespace zztest
+
+namespace zztest {
+
+void VirtualDisplay::PressKey(Window window, const std::string &keySymbol) const
+{
+    if (m_display == nullptr)
+        return;
+    XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+    const KeySym symbol = XStringToKeysym(keySymbol.c_str());
+    XKeyEvent key {};
+    key.display = m_display;
+    key.window = window;
+    key.root = DefaultRootWindow(m_display);
+    key.subwindow = None;
+    key.time = CurrentTime;
+    key.same_screen = True;
+    key.keycode = XKeysymToKeycode(m_display, symbol);
+    for (const int type : { KeyPress, KeyRelease }) {
+        key.type = type;
+        XSendEvent(m_display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+            reinterpret_cast<XEvent *>(&key));
+    }
     XFlush(m_display);
 }
 

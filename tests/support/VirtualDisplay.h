@@ -38,6 +38,9 @@ public:
     QImage Grab(Window window) const;
     // Asks the window to close, as its close box does (WM_DELETE_WINDOW).
     void Close(Window window) const;
+    // Gives the window the keyboard focus and presses and releases a key (an X key symbol name:
+    // "End", "Tab", "space"), as a user typing into it.
+    void PressKey(Window window, const std::string &keySymbol) const;
 
 private:
     Window FindMapped(const std::string &title) const;

@@ -1,4 +1,5 @@
-// Widget tests need a QApplication; the offscreen platform lets them run without a display.
+// The main of every widget test: a QApplication on the offscreen platform, so that real widgets
+// run without a display, named as the program is (printouts carry the application's name).
 #include <QApplication>
 
 #include <gtest/gtest.h>
