@@ -4,7 +4,8 @@
 Generates a random family database with the project's kinloomdb tool, writes the same events as a
 reminder file (with plain rules, and with ordinals and computed rules) and the yearly ones as a
 birthday file, then runs each program several times in one go and reports the median wall time
-and the peak memory (maximum resident set) of each, side by side.
+and the peak memory (maximum resident set) of each, side by side; with them the program's window
+from process start to first paint, beside a bare Qt Widgets dialog (offscreen platform).
 """
 import argparse
 import os
@@ -142,6 +143,7 @@ def run_size(args, build, events_count):
     program = os.path.join(build, "app", "zizoridev")
     engine = os.path.join(build, "engine", "libidapi32.so")
     kinloomdb = os.path.join(build, "tools", "kinloomdb", "kinloomdb")
+    first_paint = os.path.join(build, "bench", "window", "zz_first_paint")
     people = args.people_per_event * events_count
     individuals = args.individuals if args.individuals is not None else people
     families = args.families if args.families is not None else max(1, events_count // 2)
@@ -149,6 +151,9 @@ def run_size(args, build, events_count):
     with tempfile.TemporaryDirectory(prefix="zzbench") as stage:
         shutil.copy(program, stage)
         shutil.copy(engine, stage)
+        has_window = os.path.exists(first_paint)
+        if has_window:
+            shutil.copy(first_paint, stage)
         with open(os.path.join(stage, "registry.reg"), "w") as reg:
             reg.write("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n"
                       f"\"DLLPATH\"=\"{stage}\"\r\n")
@@ -176,6 +181,14 @@ def run_size(args, build, events_count):
             ("remind (ordinals, computed)", ["remind", "-q", "-h", ordinal, args.date]),
             ("birthday", ["birthday", "-f", birthdays]),
         ]
+        if has_window:
+            # Start to first paint, on the offscreen platform: the program's window with the
+            # day's list, and a bare Qt Widgets dialog.
+            offscreen = ["env", "-u", "VALMOR_REGISTRY", "QT_QPA_PLATFORM=offscreen"]
+            commands += [
+                ("window, first paint", offscreen + ["./zz_first_paint", "window", args.date]),
+                ("bare dialog, first paint", offscreen + ["./zz_first_paint", "dialog"]),
+            ]
         print(f"{len(events)} events, {individuals} individuals, {families} families, {links} links "
               f"({table_bytes / 1048576:.1f} MiB of tables); {args.runs} runs each after one warm-up; "
               f"day {args.date}", flush=True)
@@ -210,12 +223,15 @@ def main():
     rows = [run_size(args, build, int(size)) for size in args.sizes.split(",")]
     # One Markdown table of the whole run: median ms / peak MiB per program and size.
     names = [name for name, *_ in rows[0][1]]
-    print("| events | " + " | ".join(f"`{name}`" for name in names) + " | listing \u00f7 remind |")
-    print("|---" * (len(names) + 2) + "|")
+    window = "window, first paint" in names
+    print("| events | " + " | ".join(f"`{name}`" for name in names) + " | listing \u00f7 remind |"
+          + (" window \u00f7 dialog |" if window else ""))
+    print("|---" * (len(names) + 2 + window) + "|")
     for count, results in rows:
         cells = [f"{median:,.1f} ms / {peak:,.1f} MiB" for _, median, _, peak, _ in results]
         ratio = results[0][1] / results[2][1]
-        print(f"| {count:,} | " + " | ".join(cells) + f" | {ratio:.2f}\u00d7 |")
+        extra = f" {results[-2][1] / results[-1][1]:.2f}\u00d7 |" if window else ""
+        print(f"| {count:,} | " + " | ".join(cells) + f" | {ratio:.2f}\u00d7 |" + extra)
 
 
 if __name__ == "__main__":
