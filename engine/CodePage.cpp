@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include <cstring>
+
 #include <iconv.h>
 
 #include <map>
@@ -94,10 +96,19 @@ CodePage::CodePage(uint16_t number)
     }
     for (int b = 0; b < 256; ++b)
         m_folded[b] = FoldAnsi(m_ansi[b]);
+    m_identity = true;
+    for (int b = 0; b < 256; ++b)
+        m_identity = m_identity && m_ansi[b] == b && !m_lossy[b];
 }
 
 bool CodePage::ToAnsi(char *dst, const char *src, std::size_t n) const
 {
+    // Windows-1252 text is already ANSI: converted in place, nothing is done at all.
+    if (m_identity) {
+        if (dst != src)
+            std::memmove(dst, src, n);
+        return false;
+    }
     bool loss = false;
     for (std::size_t i = 0; i < n; ++i) {
         const auto b = static_cast<uint8_t>(src[i]);

@@ -40,6 +40,7 @@ private:
     std::array<uint8_t, 256> m_ansi {};
     std::array<uint8_t, 256> m_folded {};
     std::array<bool, 256> m_lossy {};
+    bool m_identity = false; // every byte maps to itself without loss
 };
 
 } // namespace engine

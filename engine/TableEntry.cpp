@@ -285,7 +285,8 @@ void TableEntry::AdoptSavedOrderings(const SavedOrders &saved)
             continue;
         // The key column's layout follows from the definition; a saved width that disagrees
         // with it is not this definition's column.
-        auto ordering = std::make_shared<Ordering>(*match->ordering);
+        // The parsed orderings belong to this load alone: completed in place, not copied.
+        auto ordering = std::const_pointer_cast<Ordering>(match->ordering);
         if (ordering->keyWidth > 0) {
             ordering->keyLayout = m_fields;
             uint32_t width = 0;

@@ -59,6 +59,8 @@ namespace {
     constexpr std::size_t kPassChunk = std::size_t(1) << 20;
     // Tables up to this size are read whole when they are opened.
     constexpr std::size_t kResidentUpTo = std::size_t(256) << 10;
+    // Tables up to this size are read whole once an eighth of them has been read one by one.
+    constexpr std::size_t kWholeWhenMuchReadUpTo = std::size_t(16) << 20;
 
 } // namespace
 
@@ -144,7 +146,7 @@ Error Table::Open(const std::string &path, std::shared_ptr<const Table> &out)
     return Finish(std::move(table), out);
 }
 
-Error Table::Open(const std::string &path, const FileIdentity &savedFor, const RecordLayout &saved,
+Error Table::Open(const std::string &path, const FileIdentity &savedFor, RecordLayout &saved,
     std::shared_ptr<const Table> &out)
 {
     out.reset();
@@ -183,7 +185,7 @@ RecordLayout Table::Layout() const
     return layout;
 }
 
-bool Table::adopt(const RecordLayout &saved, std::size_t headerSize, uint32_t recordCount)
+bool Table::adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCount)
 {
     using namespace format;
     // Detect and prevent over-reads: every record must lie inside a whole block of the file,
@@ -202,9 +204,9 @@ bool Table::adopt(const RecordLayout &saved, std::size_t headerSize, uint32_t re
             || (inBlock - kBlockHeaderSize) % m_recordSize != 0 || inBlock + m_recordSize > m_blockSize)
             return false;
     }
-    m_records = saved.records;
+    m_records = std::move(saved.records);
     if (!m_resident && m_keyPrefixSize > 0)
-        m_keyPrefixes = saved.keyPrefixes;
+        m_keyPrefixes = std::move(saved.keyPrefixes);
     return true;
 }
 
@@ -270,6 +272,12 @@ Error Table::ReadRecord(uint32_t i, uint8_t *dest) const
     // Checked after the read: a write that landed before it changed the identity.
     if (!preadAll(m_fd, m_records[i], m_recordSize, dest) || !stillSameFile())
         return Error::Changed;
+    // A small table of which a good part has been read one record at a time (a link table,
+    // looked up for every event) is cheaper read whole: one read instead of a read for each of
+    // its records, for memory of a few times what was read.
+    m_bytesReadOneByOne += m_recordSize;
+    if (m_fileSize <= kWholeWhenMuchReadUpTo && m_bytesReadOneByOne >= m_fileSize / 8)
+        LoadAll(); // a failure leaves the table reading record by record
     return Error::None;
 }
 

@@ -120,7 +120,8 @@ public:
     static Error Open(const std::string &path, std::shared_ptr<const Table> &out);
     // The same with the layout a caller kept for one version of the file: used, after checks
     // that it fits the header and the file, when the file opened is that very version.
-    static Error Open(const std::string &path, const FileIdentity &savedFor, const RecordLayout &saved,
+    // The layout is taken over (moved from) when it is used.
+    static Error Open(const std::string &path, const FileIdentity &savedFor, RecordLayout &saved,
         std::shared_ptr<const Table> &out);
     // True when the table was opened with a saved layout.
     bool UsedSavedLayout() const { return m_usedSavedLayout; }
@@ -187,10 +188,10 @@ private:
     bool readPiece(std::size_t offset, std::size_t size, FileBytes &piece) const;
 
     static Error Finish(std::shared_ptr<Table> table, std::shared_ptr<const Table> &out);
-    bool adopt(const RecordLayout &saved, std::size_t headerSize, uint32_t recordCount);
+    bool adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCount);
 
     int m_fd = -1; // the open file; -1 once resident
-    const RecordLayout *m_saved = nullptr; // during the open only
+    RecordLayout *m_saved = nullptr; // during the open only
     bool m_usedSavedLayout = false;
     FileIdentity m_identity;
     std::size_t m_fileSize = 0;
@@ -199,6 +200,7 @@ private:
     std::vector<Field> m_fields;
     std::vector<uint32_t> m_records; // byte offset of each record in the file
     mutable std::vector<uint32_t> m_fileOrder; // record numbers by offset, when that differs
+    mutable std::size_t m_bytesReadOneByOne = 0;
     std::vector<uint8_t> m_keyPrefixes; // KeyPrefixSize() bytes per record, while not resident
     uint16_t m_keyPrefixSize = 0;
     uint16_t m_recordSize = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace paradox {
 
@@ -30,7 +31,9 @@ namespace {
 
 bool IsBlank(const uint8_t *field, std::size_t size)
 {
-    return std::all_of(field, field + size, [](uint8_t b) { return b == 0; });
+    // All zero when the first byte is and every byte equals the one before it: one vectorised
+    // comparison rather than a loop over a text field's bytes.
+    return size == 0 || (field[0] == 0 && std::memcmp(field, field + 1, size - 1) == 0);
 }
 
 int16_t DecodeShort(const uint8_t *field) { return static_cast<int16_t>(readBig(field, 2) ^ 0x8000); }

@@ -5,6 +5,7 @@
 #include "res/StringTable.h"
 
 #include <memory>
+#include <unordered_map>
 
 std::string ComposeLinkedNames(const std::vector<EventMember> &members)
 {
@@ -33,6 +34,20 @@ std::string LinkedNames(int32_t eventId) { return ComposeLinkedNames(MembersOfEv
 
 std::function<std::string(int32_t eventId)> KeptReadersLinkedNames()
 {
-    auto lookup = std::make_shared<EventMembersLookup>();
-    return [lookup](int32_t eventId) { return ComposeLinkedNames(lookup->MembersOf(eventId)); };
+    // The names of an event are asked for twice (its title, its details): the second time they
+    // come from memory. The readers keep the version of the tables they were opened on, so the
+    // names kept are those the readers would give again.
+    struct Kept {
+        EventMembersLookup lookup;
+        std::unordered_map<int32_t, std::string> names;
+    };
+    auto kept = std::make_shared<Kept>();
+    return [kept](int32_t eventId) {
+        const auto found = kept->names.find(eventId);
+        if (found != kept->names.end())
+            return found->second;
+        std::string names = ComposeLinkedNames(kept->lookup.MembersOf(eventId));
+        kept->names.emplace(eventId, names);
+        return names;
+    };
 }

@@ -17,6 +17,6 @@ std::string ComposeLinkedNames(const std::vector<EventMember> &members);
 std::string LinkedNames(int32_t eventId);
 
 // The same as one function that keeps its readers (an EventMembersLookup) from one event to the
-// next, for as long as the function or a copy of it lives: for a caller that asks about many
-// events. Drop it before the database is closed.
+// next, and the names it found, for as long as the function or a copy of it lives: for a caller
+// that asks about many events. Drop it before the database is closed.
 std::function<std::string(int32_t eventId)> KeptReadersLinkedNames();
