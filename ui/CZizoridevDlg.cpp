@@ -2,7 +2,6 @@
 
 #include "ButtonFrame.h"
 #include "DetailsLabel.h"
-#include "DialogUnits.h"
 #include "FontCellHeight.h"
 #include "HelpWindow.h"
 #include "PictureButtonStrip.h"
@@ -22,6 +21,7 @@
 #include "res/StringTable.h"
 #include "utl/about/AboutParams.h"
 #include "utl/about/WAboutBox.h"
+#include "utl/dialog/DialogUnits.h"
 #include "zizoridev/list/TodaysList.h"
 #include "zizoridev/wording/LocaleDateParts.h"
 #include "zizoridev/wording/TextFormat.h"

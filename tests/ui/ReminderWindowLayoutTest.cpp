@@ -2,10 +2,10 @@
 
 #include "ui/ButtonFrame.h"
 #include "ui/DetailsLabel.h"
-#include "ui/DialogUnits.h"
 #include "ui/ReminderDialogTemplate.h"
 #include "ui/ReminderListBox.h"
 #include "ui/ReminderWindowLayout.h"
+#include "utl/dialog/DialogUnits.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

@@ -5,8 +5,8 @@
 #include "utl/about/DialogItem.h"
 #include "utl/about/FrameRearrangement.h"
 #include "utl/about/NoticeText.h"
-#include "utl/about/UtlDialogUnits.h"
 #include "utl/about/WCopyrightsDlg.h"
+#include "utl/dialog/DialogUnits.h"
 #include "utl/sysinfo/WSysInfoDlg.h"
 #include "zizoridev/wording/TextFormat.h"
 
@@ -44,8 +44,8 @@ WAboutBox::WAboutBox(QWidget *parent)
     setWindowTitle(CaptionTemplate);
     m_versionTemplate = VersionLineTemplate;
 
-    const UtlDialogUnits units(font());
-    setFixedSize(units.X(367), units.Y(227));
+    const DialogUnits units(font());
+    setFixedSize(units.XToPixels(367), units.YToPixels(227));
 
     auto addButton = [&](int id, const QString &text, QRect rect) {
         auto *button = new QPushButton(text, this);
@@ -54,21 +54,21 @@ WAboutBox::WAboutBox(QWidget *parent)
         UtlSetControlId(button, id);
         return button;
     };
-    QPushButton *close = addButton(CloseId, QStringLiteral("Close"), units.Rect(305, 3, 60, 14));
+    QPushButton *close = addButton(CloseId, QStringLiteral("Close"), units.ToPixels({ 305, 3, 60, 14 }));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(addButton(SystemInfoId, QStringLiteral("&System Info..."), units.Rect(305, 56, 60, 14)),
+    connect(addButton(SystemInfoId, QStringLiteral("&System Info..."), units.ToPixels({ 305, 56, 60, 14 })),
         &QPushButton::clicked, this, &WAboutBox::OnSystemInfo);
-    connect(addButton(CopyrightId, QStringLiteral("&Copyright..."), units.Rect(305, 74, 60, 14)),
+    connect(addButton(CopyrightId, QStringLiteral("&Copyright..."), units.ToPixels({ 305, 74, 60, 14 })),
         &QPushButton::clicked, this, &WAboutBox::OnCopyright);
-    connect(addButton(LicenseId, QStringLiteral("&License..."), units.Rect(305, 92, 60, 14)),
+    connect(addButton(LicenseId, QStringLiteral("&License..."), units.ToPixels({ 305, 92, 60, 14 })),
         &QPushButton::clicked, this, &WAboutBox::OnLicense);
 
     // The picture frame: an etched, sunken static that the scrolling control takes over.
     auto *frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame->setLineWidth(2);
-    frame->setGeometry(units.Rect(3, 3, 299, 153));
+    frame->setGeometry(units.ToPixels({ 3, 3, 299, 153 }));
     UtlSetControlId(frame, PictureFrameId);
 
     auto addLine = [&](int id, const QString &text, QRect rect) {
@@ -79,8 +79,8 @@ WAboutBox::WAboutBox(QWidget *parent)
         line->setTextFormat(Qt::PlainText);
         UtlSetControlId(line, id);
     };
-    addLine(VersionLineId, m_versionTemplate, units.Rect(3, 160, 299, 17));
-    addLine(BuildLineId, QStringLiteral("Build Information"), units.Rect(3, 182, 299, 8));
+    addLine(VersionLineId, m_versionTemplate, units.ToPixels({ 3, 160, 299, 17 }));
+    addLine(BuildLineId, QStringLiteral("Build Information"), units.ToPixels({ 3, 182, 299, 8 }));
 
     close->setFocus();
 }

@@ -3,9 +3,9 @@
 #include "res/StringTable.h"
 #include "utl/about/DialogItem.h"
 #include "utl/about/ProgramHelpFile.h"
-#include "utl/about/UtlDialogUnits.h"
 #include "utl/about/WUtlPrintDialog.h"
 #include "utl/dialog/ContextHelp.h"
+#include "utl/dialog/DialogUnits.h"
 #include "zizoridev/wording/TextFormat.h"
 
 #include <QCoreApplication>
@@ -32,22 +32,22 @@ WCopyrightsDlg::WCopyrightsDlg(QWidget *parent, const QString &helpFile)
     setWindowTitle(QStringLiteral("Copyright"));
     setSizeGripEnabled(false);
 
-    const UtlDialogUnits units(font());
-    setFixedSize(units.X(216), units.Y(219));
+    const DialogUnits units(font());
+    setFixedSize(units.XToPixels(216), units.YToPixels(219));
 
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setGeometry(units.Rect(164, 203, 50, 14));
+    m_okButton->setGeometry(units.ToPixels({ 164, 203, 50, 14 }));
     m_okButton->setDefault(true);
     UtlSetControlId(m_okButton, 1);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     m_printButton = new QPushButton(QStringLiteral("&Print..."), this);
-    m_printButton->setGeometry(units.Rect(110, 203, 50, 14));
+    m_printButton->setGeometry(units.ToPixels({ 110, 203, 50, 14 }));
     UtlSetControlId(m_printButton, PrintButtonId);
     connect(m_printButton, &QPushButton::clicked, this, &WCopyrightsDlg::OnPrint);
 
     m_textBox = new QPlainTextEdit(this);
-    m_textBox->setGeometry(units.Rect(3, 3, 210, 197));
+    m_textBox->setGeometry(units.ToPixels({ 3, 3, 210, 197 }));
     m_textBox->setReadOnly(true);
     m_textBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_textBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

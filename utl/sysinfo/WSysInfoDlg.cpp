@@ -5,8 +5,8 @@
 #include "utl/dialog/ContextHelp.h"
 #include "utl/dialog/ControlId.h"
 #include "utl/dialog/DialogPlacement.h"
+#include "utl/dialog/DialogUnits.h"
 #include "utl/sysinfo/BusyCursor.h"
-#include "utl/sysinfo/DialogUnits.h"
 #include "utl/sysinfo/LinuxFactSource.h"
 #include "utl/sysinfo/SysInfoFile.h"
 #include "utl/sysinfo/SysInfoGather.h"
@@ -52,7 +52,7 @@ WSysInfoDlg::WSysInfoDlg(
     , m_source(source ? std::move(source) : std::make_unique<sysinfo::LinuxFactSource>())
     , m_lines(
           [this](std::string_view text) { return m_list->fontMetrics().horizontalAdvance(FromUtf8(text)); },
-          BaseUnitsOf(font()).x)
+          DialogUnits(font()).BaseWidth())
     , m_showMessage(ShowInformation)
 {
     SendNotification(m_param.second);
@@ -60,7 +60,7 @@ WSysInfoDlg::WSysInfoDlg(
     setWindowTitle(QStringLiteral("System Info"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
         | Qt::WindowContextHelpButtonHint);
-    const DialogBaseUnits units = BaseUnitsOf(font());
+    const DialogUnits units(font());
 
     m_prompt = new QLabel(QStringLiteral("C&hoose a category:"), this);
     m_category = new QComboBox(this);
@@ -77,14 +77,14 @@ WSysInfoDlg::WSysInfoDlg(
     UtlSetControlId(m_close, CloseId);
     UtlSetControlId(m_save, SaveId);
 
-    resize(DialogRect(units, 0, 0, 268, 202).size());
-    m_prompt->setGeometry(DialogRect(units, 5, 6, 80, 10));
+    resize(units.ToPixels({ 0, 0, 268, 202 }).size());
+    m_prompt->setGeometry(units.ToPixels({ 5, 6, 80, 10 }));
     // A drop-down list's template height includes its open list; the closed box keeps its own height.
-    const QRect combo = DialogRect(units, 84, 4, 180, 60);
+    const QRect combo = units.ToPixels({ 84, 4, 180, 60 });
     m_category->setGeometry(combo.x(), combo.y(), combo.width(), m_category->sizeHint().height());
-    m_list->setGeometry(DialogRect(units, 4, 22, 260, 150));
-    m_close->setGeometry(DialogRect(units, 74, 180, 50, 14));
-    m_save->setGeometry(DialogRect(units, 144, 180, 50, 14));
+    m_list->setGeometry(units.ToPixels({ 4, 22, 260, 150 }));
+    m_close->setGeometry(units.ToPixels({ 74, 180, 50, 14 }));
+    m_save->setGeometry(units.ToPixels({ 144, 180, 50, 14 }));
     m_close->setDefault(true);
     m_close->setAutoDefault(true);
     m_save->setAutoDefault(false);

@@ -7,8 +7,8 @@
 #include "utl/WBoxID.h"
 #include "utl/about/DialogItem.h"
 #include "utl/about/NoticeText.h"
-#include "utl/about/UtlDialogUnits.h"
 #include "utl/about/WCopyrightsDlg.h"
+#include "utl/dialog/DialogUnits.h"
 #include "utl/sysinfo/WSysInfoDlg.h"
 
 #include <QApplication>
@@ -100,27 +100,29 @@ TEST(WAboutBox, ShowsThisProgramsNameVersionAndAnEmptyBuildLine)
 TEST(WAboutBox, TheLayoutClosesAroundThePictureLikeTheTemplate)
 {
     OpenAboutBox about(BoxFolder {});
-    const UtlDialogUnits units(about.box.font());
+    const DialogUnits units(about.box.font());
+    const QRect templateFrame = units.ToPixels({ 3, 3, 299, 153 });
     const QRect frame = about.box.Picture().geometry();
     const int border = about.box.Picture().contentsRect().left();
     EXPECT_EQ(about.box.Picture().contentsRect().size(), QSize(423, 227));
-    EXPECT_EQ(frame.topLeft(), units.Rect(3, 3, 0, 0).topLeft());
+    EXPECT_EQ(frame.topLeft(), templateFrame.topLeft());
 
-    const int dx = frame.width() - units.X(299);
-    const int dy = frame.height() - units.Y(153);
-    EXPECT_EQ(dx, 423 + 2 * border - units.X(299));
-    EXPECT_EQ(about.box.size(), QSize(units.X(367) + dx, units.Y(227) + dy));
+    const int dx = frame.width() - templateFrame.width();
+    const int dy = frame.height() - templateFrame.height();
+    EXPECT_EQ(dx, 423 + 2 * border - templateFrame.width());
+    EXPECT_EQ(about.box.size(), QSize(units.XToPixels(367) + dx, units.YToPixels(227) + dy));
     for (const int id :
         { WAboutBox::CloseId, WAboutBox::SystemInfoId, WAboutBox::CopyrightId, WAboutBox::LicenseId })
-        EXPECT_EQ(about.box.Button(id)->x(), units.X(305) + dx) << id;
-    EXPECT_EQ(about.box.Button(WAboutBox::LicenseId)->y(), units.Y(92)) << "buttons keep their height";
+        EXPECT_EQ(about.box.Button(id)->x(), units.XToPixels(305) + dx) << id;
+    EXPECT_EQ(about.box.Button(WAboutBox::LicenseId)->y(), units.YToPixels(92))
+        << "buttons keep their height";
     for (const int id : { WAboutBox::VersionLineId, WAboutBox::BuildLineId }) {
         QLabel *line = about.box.Line(id);
         EXPECT_EQ(line->x(), frame.x()) << id;
         EXPECT_EQ(line->width(), frame.width()) << id;
     }
-    EXPECT_EQ(about.box.Line(WAboutBox::VersionLineId)->y(), units.Y(160) + dy);
-    EXPECT_EQ(about.box.Line(WAboutBox::BuildLineId)->y(), units.Y(182) + dy);
+    EXPECT_EQ(about.box.Line(WAboutBox::VersionLineId)->y(), units.YToPixels(160) + dy);
+    EXPECT_EQ(about.box.Line(WAboutBox::BuildLineId)->y(), units.YToPixels(182) + dy);
     // Everything still inside the box.
     for (QWidget *child : about.box.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(about.box.rect().contains(child->geometry())) << UtlControlId(child);

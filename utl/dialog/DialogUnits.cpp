@@ -1,4 +1,4 @@
-#include "DialogUnits.h"
+#include "utl/dialog/DialogUnits.h"
 
 #include <QFontMetrics>
 #include <QString>
