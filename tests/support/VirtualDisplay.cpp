@@ -26,6 +26,11 @@ namespace zztest {
 
 namespace {
 
+    // A window listed a moment ago may be gone by the time it is asked about (a program ending,
+    // the toolkit's own short-lived windows): such requests simply fail, rather than ending the
+    // test through Xlib's default handler.
+    int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
+
     // The window's title as the toolkit sets it (UTF-8 _NET_WM_NAME, else WM_NAME).
     std::string TitleOf(Display *display, ::Window window)
     {
@@ -105,6 +110,8 @@ VirtualDisplay::VirtualDisplay(int width, int height, int depth)
     m_display = XOpenDisplay(m_name.c_str());
     if (m_display == nullptr)
         m_error = "cannot open display " + m_name;
+    else
+        XSetErrorHandler(IgnoreXErrors);
 }
 
 VirtualDisplay::~VirtualDisplay()
