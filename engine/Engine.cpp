@@ -203,7 +203,7 @@ DBIResult Engine::AcquireTable(
     // New, or changed on disk since it was read: read it again. Cursors already open keep the
     // version they were opened on.
     std::shared_ptr<TableEntry> entry;
-    const DBIResult result = TableEntry::Load(path, stamp, it != m_tables.end() ? it->get() : nullptr, entry);
+    const DBIResult result = TableEntry::Load(path, it != m_tables.end() ? it->get() : nullptr, entry);
     if (result != DBIERR_NONE)
         return result;
     if (it != m_tables.end())

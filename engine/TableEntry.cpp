@@ -41,8 +41,8 @@ DBIResult ToResult(paradox::Error error)
     }
 }
 
-DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, const TableEntry *previous,
-    std::shared_ptr<TableEntry> &out)
+DBIResult TableEntry::Load(
+    const std::string &path, const TableEntry *previous, std::shared_ptr<TableEntry> &out)
 {
     auto entry = std::make_shared<TableEntry>();
     entry->m_path = path;
@@ -58,7 +58,6 @@ DBIResult TableEntry::Load(const std::string &path, const FileStamp &stamp, cons
         return error == paradox::Error::None ? DBIERR_CORRUPTTABLE : ToResult(error);
     // The version actually opened, which may be newer than the one the caller looked at.
     entry->m_stamp = entry->m_table->Identity();
-    (void)stamp;
     if (!DescribeFields(*entry->m_table, entry->m_fields))
         return DBIERR_CORRUPTTABLE;
     entry->m_page = &CodePage::ForNumber(entry->m_table->CodePage());

@@ -26,10 +26,11 @@ using FileStamp = paradox::FileIdentity;
 
 class TableEntry {
 public:
-    // Reads the table and its catalog. `previous` (may be null) is an older version of the same
-    // table whose indexes that never reached the catalog are carried over.
-    static DBIResult Load(const std::string &path, const FileStamp &stamp, const TableEntry *previous,
-        std::shared_ptr<TableEntry> &out);
+    // Opens the table (with its saved orderings when they are of the version found) and reads its
+    // catalog. `previous` (may be null) is an older version of the same table whose indexes that
+    // never reached the catalog are carried over. The entry's stamp is the version opened.
+    static DBIResult Load(
+        const std::string &path, const TableEntry *previous, std::shared_ptr<TableEntry> &out);
 
     const paradox::Table &Table() const { return *m_table; }
     const std::vector<FieldInfo> &Fields() const { return m_fields; }

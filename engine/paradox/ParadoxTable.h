@@ -26,6 +26,7 @@
 //   - blob and memo files (.MB) are never opened: a blob field (M B F O G) is delivered as its
 //     bytes in the record (leading text, then the 10-byte pointer into the .MB file).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
