@@ -31,7 +31,8 @@ protected:
           "events": [
             {"id": 1, "title": "Midsommar", "type": "people", "date": "1985-06-21", "repeat": "yearly",
              "members": [{"individual": 2}, {"family": 7}, {"individual": 99}, {"individual": 3}]},
-            {"id": 2, "title": "Alone", "type": "people", "date": "1985-06-22"}
+            {"id": 2, "title": "Alone", "type": "people", "date": "1985-06-22"},
+            {"id": 3, "title": "Later", "type": "people", "date": "1985-06-23", "members": [{"individual": 3}]}
           ],
           "individuals": [
             {"id": 3, "firstName": "Åsa", "lastName": "Öberg"},
@@ -64,6 +65,24 @@ TEST_F(WordingDatabaseTest, LinkedNamesFromTheFamilyTables)
         "berg");
     EXPECT_EQ(LinkedNames(2), "");
     EXPECT_EQ(LinkedNames(12345), "");
+}
+
+TEST_F(WordingDatabaseTest, KeptReadersGiveTheNamesOfEachEventInAnyOrder)
+{
+    // One set of readers for every event: each event's links end where the next event's begin,
+    // an event without links or unknown in between changes nothing, and asking again gives the
+    // same names.
+    const auto kept = KeptReadersLinkedNames();
+    const std::string first = "Nils Holm, Lind\xc3\xa9 Family, \xc3\x85sa \xc3\x96"
+                              "berg";
+    const std::string third = "\xc3\x85sa \xc3\x96"
+                              "berg";
+    const std::vector<std::pair<int32_t, std::string>> asked
+        = { { 3, third }, { 2, "" }, { 1, first }, { 12345, "" }, { 3, third }, { 1, first } };
+    for (const auto &[id, names] : asked) {
+        EXPECT_EQ(kept(id), names) << id;
+        EXPECT_EQ(LinkedNames(id), names) << id; // readers of its own, beside the kept ones
+    }
 }
 
 TEST_F(WordingDatabaseTest, TitleAndDetailsAskTheDatabaseByDefault)
