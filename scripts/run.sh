@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZZ_BUILD_TESTS=OFF -DZZ_BUILD_BENCH=OFF >/dev/null
-cmake --build build/run -j "$(nproc)" --target zizoridev idapi32 kinloomdb
+cmake --build build/run -j "$(nproc)" --target zizoridev idapi32 kinloomdb boxid
 scripts/stage.sh build/run stage
 
 cd stage

@@ -27,3 +27,8 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" -R "$program_stage"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" -E "$program_stage"
 
 scripts/fuzz.sh "${ZZ_FUZZ_SECONDS:-10}"
+
+# The README's run command, as a newcomer runs it: it must build and stage everything it uses.
+# Without a display it stops after the listing.
+echo "run command: scripts/run.sh without a display"
+env -u DISPLAY -u WAYLAND_DISPLAY scripts/run.sh >/dev/null
