@@ -1,11 +1,11 @@
 #include "IndexCatalog.h"
+#include "OwnFile.h"
 
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <set>
@@ -187,39 +187,9 @@ std::string Format(const std::vector<IndexDef> &defs)
 
 bool Write(const std::string &path, const std::vector<IndexDef> &defs)
 {
-    // Only a catalog file of our own is replaced: whatever else holds its name (a FIFO, a
-    // device, a folder, a link) is left alone, and the indexes live on in memory.
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT)
-        return false;
+    // Whatever else holds the catalog's name is left alone, and the indexes live on in memory.
     const std::string text = Format(defs);
-    static std::atomic<unsigned> counter { 0 };
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    return ReplaceOwnFile(path, text.data(), text.size(), Durability::Synced);
 }
 
 } // namespace engine::IndexCatalog

@@ -1,10 +1,10 @@
 #include "OrderFile.h"
+#include "OwnFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -255,34 +255,9 @@ bool Read(const std::string &path, SavedOrders &out)
 
 bool Write(const std::string &path, const SavedOrders &orders)
 {
+    // A file lost in a crash is only recomputed, and one cut short fails its checksum.
     const std::vector<uint8_t> bytes = Format(orders);
-    static std::atomic<unsigned> counter { 0 };
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    // No fsync: a file lost in a crash is only recomputed, and one cut short fails its checksum.
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    return ReplaceOwnFile(path, bytes.data(), bytes.size(), Durability::Cached);
 }
 
 } // namespace engine::OrderFile

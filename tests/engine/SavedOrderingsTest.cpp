@@ -149,3 +149,16 @@ TEST(EngineSavedOrderings, UsedForTheirOwnVersionOnly)
         EXPECT_EQ(IdsByTitle(folder), c.tableChanged ? Descending() : Ascending());
     }
 }
+
+TEST(EngineSavedOrderings, WhatElseHoldsTheirNameIsLeftAlone)
+{
+    zztest::TempFolder folder;
+    WriteTitles((folder / "t.db").string(), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    zztest::WriteFile(folder / "elsewhere.txt", "not the engine's");
+    std::filesystem::create_symlink(folder / "elsewhere.txt", folder / "t.db.zzorder");
+
+    EXPECT_EQ(IdsByTitle(folder), Ascending());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "t.db.zzorder"));
+    EXPECT_EQ(zztest::ReadFile(folder / "elsewhere.txt"), "not the engine's");
+}
