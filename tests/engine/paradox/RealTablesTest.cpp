@@ -240,8 +240,9 @@ TEST_F(ParadoxRealTables, EveryRowAgreesWithPxlib)
             // Read from the file record by record, and from memory once the table is resident.
             ASSERT_EQ(table->ReadRecord(i, onDemand.data()), Error::None) << "row " << i;
             ASSERT_EQ(std::memcmp(record.data(), onDemand.data(), record.size()), 0) << "row " << i;
-            if (i == table->RecordCount() / 2)
+            if (i == table->RecordCount() / 2) {
                 ASSERT_EQ(table->LoadAll(), Error::None);
+            }
             for (const Field &field : table->Fields())
                 expectSameValue(px.doc(), field, onDemand.data() + field.offset,
                     "row " + std::to_string(i) + " field " + field.name);
@@ -260,8 +261,9 @@ TEST_F(ParadoxRealTables, KnownValues)
     const auto open = [&](const std::string &name) {
         std::shared_ptr<const Table> table;
         EXPECT_EQ(Table::Open((m_folder / name).string(), table), Error::None) << name;
-        if (table)
+        if (table) {
             EXPECT_EQ(table->LoadAll(), Error::None);
+        }
         return table;
     };
     const std::string fields = "paradoxdriver/src/test/resources/fields/";
