@@ -20,6 +20,7 @@
 #include "tools/kinloomdb/GeneratedDatabases.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 #include "tools/pxwriter/PxTableWriter.h"
+#include "tools/pxwriter/TypedRows.h"
 
 #include <array>
 #include <chrono>
@@ -67,36 +68,6 @@ constexpr struct {
     = { { 'A', 1 }, { 'A', 40 }, { 'A', 255 }, { 'D', 4 }, { 'S', 2 }, { 'I', 4 }, { '+', 4 }, { 'N', 8 },
           { '$', 8 }, { '@', 8 }, { 'T', 4 }, { 'L', 1 }, { '#', 2 }, { 'Y', 6 }, { 'M', 11 }, { 'B', 10 } };
 
-// A value of the field's type for row `row` (from 1); identifiers count up, so that rows of the
-// changed tables still meet each other.
-pxwriter::Value ValueFor(const pxwriter::FieldSpec &field, int row)
-{
-    switch (field.type) {
-    case 'A':
-        return pxwriter::Bytes { std::string("Anna Lind").substr(0, static_cast<std::size_t>(field.size)) };
-    case 'S':
-    case 'I':
-    case '+':
-        return int64_t { row };
-    case 'D':
-        return int64_t { 729460 + row };
-    case 'T':
-        return int64_t { 1000 * row };
-    case 'L':
-        return row % 2 == 0;
-    case 'N':
-    case '$':
-    case '@':
-        return static_cast<double>(row);
-    case '#':
-        return pxwriter::Bytes { std::to_string(row) };
-    case 'Y':
-        return pxwriter::Bytes { "\x01\x02" };
-    default:
-        return pxwriter::Blank {};
-    }
-}
-
 // Writes the tables whose fields the triples change, four rows each.
 void WriteChangedTables(const std::filesystem::path &folder, const uint8_t *data, size_t size)
 {
@@ -119,15 +90,9 @@ void WriteChangedTables(const std::filesystem::path &folder, const uint8_t *data
     for (std::size_t t = 0; t < fields.size(); ++t) {
         if (!changed[t])
             continue;
-        std::vector<pxwriter::Row> rows;
-        for (int row = 1; row <= 4; ++row) {
-            pxwriter::Row values;
-            for (const pxwriter::FieldSpec &field : fields[t])
-                values.push_back(ValueFor(field, row));
-            rows.push_back(std::move(values));
-        }
         // A layout pxlib refuses (a record too wide) leaves the sound table in place.
-        pxwriter::PxTableWriter::WriteTable((folder / kTables[t]).string(), fields[t], rows, {});
+        pxwriter::PxTableWriter::WriteTable(
+            (folder / kTables[t]).string(), fields[t], pxwriter::RowsOfItsTypes(fields[t], 4), {});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/kinloomdb/KinloomDatabase.h"
 #include "tools/pxwriter/PxTableWriter.h"
+#include "tools/pxwriter/TypedRows.h"
 
 #include <filesystem>
 #include <functional>
@@ -28,34 +29,6 @@ const Table kTables[] = {
     { "_nmevt.db", kinloomdb::NameEventFields() },
     { "_holiday.db", kinloomdb::HolidayFields() },
 };
-
-// A value of the field's type for row `row` (from 1): identifiers and links count up, so that the
-// rows of a damaged table still meet the sample's other tables.
-pxwriter::Value ValueFor(const FieldSpec &field, int row)
-{
-    switch (field.type) {
-    case 'A':
-        return pxwriter::Bytes { std::string("Lind").substr(0, static_cast<std::size_t>(field.size)) };
-    case 'S':
-    case 'I':
-    case '+':
-        return int64_t { row };
-    case 'D':
-        return int64_t { 729460 + row }; // March 1998
-    case 'T':
-        return int64_t { 1000 * row };
-    case 'L':
-        return row % 2 == 0;
-    case 'N':
-    case '$':
-    case '@':
-        return static_cast<double>(row);
-    case '#':
-        return pxwriter::Bytes { std::to_string(row) };
-    default:
-        return pxwriter::Blank {};
-    }
-}
 
 class DamagedDatabases : public StagedProgramTest {
 protected:
@@ -98,16 +71,9 @@ protected:
         std::vector<FieldSpec> fields = table.fields;
         fields[index] = replacement;
         fields[index].name = table.fields[index].name;
-        std::vector<pxwriter::Row> rows;
-        for (int row = 1; row <= 4; ++row) {
-            pxwriter::Row values;
-            for (const FieldSpec &field : fields)
-                values.push_back(ValueFor(field, row));
-            rows.push_back(values);
-        }
         std::string error;
-        ASSERT_TRUE(
-            pxwriter::PxTableWriter::WriteTable((folder / table.file).string(), fields, rows, {}, &error))
+        ASSERT_TRUE(pxwriter::PxTableWriter::WriteTable(
+            (folder / table.file).string(), fields, pxwriter::RowsOfItsTypes(fields, 4), {}, &error))
             << error;
     }
 };
