@@ -154,6 +154,9 @@ def run_size(args, build, events_count):
         has_window = os.path.exists(first_paint)
         if has_window:
             shutil.copy(first_paint, stage)
+            module = os.path.join(build, "app", "libzizoridev-window.so")
+            if os.path.exists(module):  # a build from before the window had a module of its own
+                shutil.copy(module, stage)
         with open(os.path.join(stage, "registry.reg"), "w") as reg:
             reg.write("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n"
                       f"\"DLLPATH\"=\"{stage}\"\r\n")
@@ -186,7 +189,7 @@ def run_size(args, build, events_count):
             # day's list, and a bare Qt Widgets dialog.
             offscreen = ["env", "-u", "VALMOR_REGISTRY", "QT_QPA_PLATFORM=offscreen"]
             commands += [
-                ("window, first paint", offscreen + ["./zz_first_paint", "window", args.date]),
+                ("window, first paint (today)", offscreen + ["./zz_first_paint", "window"]),
                 ("bare dialog, first paint", offscreen + ["./zz_first_paint", "dialog"]),
             ]
         print(f"{len(events)} events, {individuals} individuals, {families} families, {links} links "
