@@ -191,6 +191,7 @@ def run_size(args, build, events_count):
             commands += [
                 ("window, first paint (today)", offscreen + ["./zz_first_paint", "window"]),
                 ("bare dialog, first paint", offscreen + ["./zz_first_paint", "dialog"]),
+                ("dialog with text, first paint", offscreen + ["./zz_first_paint", "text"]),
             ]
         print(f"{len(events)} events, {individuals} individuals, {families} families, {links} links "
               f"({table_bytes / 1048576:.1f} MiB of tables); {args.runs} runs each after one warm-up; "

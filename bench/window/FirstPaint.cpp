@@ -3,6 +3,8 @@
 //                           reminders window for today), handed to the window module beside this
 //                           executable exactly as `zizoridev` hands it over
 //   zz_first_paint dialog   a bare QDialog of the window's size
+//   zz_first_paint text     the same dialog with one line of text: what any window that draws
+//                           text pays on top (the font configuration is read at the first text)
 // The time a caller measures for the whole process is then its start to first paint.
 
 #include "app/WindowModule.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,12 +44,15 @@ void WatchTheApplication() { QCoreApplication::instance()->installEventFilter(ne
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && std::strcmp(argv[1], "dialog") == 0) {
+    const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
+    if (text || (argc > 1 && std::strcmp(argv[1], "dialog") == 0)) {
         QApplication qt(argc, argv);
         ExitAfterFirstPaint filter;
         qt.installEventFilter(&filter);
         QDialog dialog;
         dialog.resize(500, 360);
+        if (text)
+            new QLabel(QStringLiteral("Today is Monday the 21st of December, 2026"), &dialog);
         dialog.show();
         return qt.exec();
     }
