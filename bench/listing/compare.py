@@ -186,7 +186,7 @@ def run_size(args, build, events_count):
         ]
         if has_window:
             # Start to first paint, on the offscreen platform: the program's window with the
-            # day's list, and a bare Qt Widgets dialog.
+            # day's list, a bare Qt Widgets dialog and one with a line of text.
             offscreen = ["env", "-u", "VALMOR_REGISTRY", "QT_QPA_PLATFORM=offscreen"]
             commands += [
                 ("window, first paint (today)", offscreen + ["./zz_first_paint", "window"]),
