@@ -16,14 +16,17 @@ cp "$build/app/zizoridev" "$build/app/libzizoridev-window.so" "$stage/"
 cp "$build/engine/libidapi32.so" "$stage/"
 cp "$build/app/vkl.hlp" "$stage/"
 "$build/tools/boxid/boxid" write --description "$source/res/notices/box.ini" "$stage/box.id"
+# A backslash or a quote in the folder's path is escaped, as the store's strings are read.
+quoted=${stage//\\/\\\\}
+quoted=${quoted//\"/\\\"}
 cat > "$stage/registry.reg" <<REG
 REGEDIT4
 
 [HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]
-"DLLPATH"="$stage"
+"DLLPATH"="$quoted"
 
 [HKEY_LOCAL_MACHINE\\SOFTWARE\\Valmor\\Zizoridev\\1.0]
-"ConfigDir"="$stage/config"
+"ConfigDir"="$quoted/config"
 REG
 # The maker's configuration folder: system information is saved there, and its programs folder
 # is the program folder itself.
