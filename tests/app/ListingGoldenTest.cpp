@@ -128,7 +128,8 @@ TEST_P(ListingGolden, PrintsTheRecordedBytesFromComputedAndFromSavedOrderings)
         for (const bool details : { false, true }) {
             const std::string file = day + (details ? "-details" : "") + ".txt";
             cases.push_back({ day, details, "db-" + file, file });
-            std::filesystem::copy(pristine, stage / cases.back().dbPath);
+            std::filesystem::copy(
+                pristine, stage / cases.back().dbPath, std::filesystem::copy_options::recursive);
         }
     }
     // The engine does not save orderings of a table that changed within the last moments (its
