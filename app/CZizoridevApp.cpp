@@ -11,11 +11,7 @@
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
-#include "ui/CZizoridevDlg.h"
 #include "zizoridev/list/TodaysList.h"
-
-#include <QMessageBox>
-#include <QString>
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -23,13 +19,7 @@
 
 namespace {
 
-void ShowMessageBox(const std::string &caption, const std::string &text)
-{
-    // No owner window and a single OK button, as for every message the user must acknowledge.
-    QMessageBox box(
-        QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok);
-    box.exec();
-}
+void WriteToStandardError(const std::string &, const std::string &text) { std::cerr << text << '\n'; }
 
 // Details texts use CR LF breaks for the window's text box; a terminal wants plain line feeds.
 std::string WithoutCarriageReturns(const std::string &text)
@@ -47,7 +37,7 @@ std::string WithoutCarriageReturns(const std::string &text)
 
 CZizoridevApp::CZizoridevApp(std::string programFolder)
     : m_programFolder(std::move(programFolder))
-    , m_messageSink(ShowMessageBox)
+    , m_messageSink(WriteToStandardError)
 {
 }
 
@@ -131,8 +121,8 @@ void CZizoridevApp::RunReminders(const TableDate &today)
         return;
     }
     // The reminders window; with nothing due it ends during its set-up without being shown.
-    CZizoridevDlg window(*m_settings, m_suppressions, today);
-    window.DoModal();
+    if (m_windowRunner)
+        m_windowRunner(*m_settings, m_suppressions, today);
 }
 
 void CZizoridevApp::PrintListing(const TableDate &today)

@@ -14,12 +14,16 @@ class SettingsFile;
 
 // The application object. The whole program runs inside InitInstance: it forms the paths beside
 // the executable, fills the name tables, loads the database engine, opens the family database,
-// loads the stored dismissals, runs the reminders window, and shuts everything down again.
+// loads the stored dismissals, runs the reminders window (or the listing), and shuts everything
+// down again. It needs no window system itself: the window is handed in.
 class CZizoridevApp {
 public:
-    // Shows a message that the user must acknowledge (caption, text). The default is a message
-    // box with a single OK button; a listing writes it to standard error instead.
+    // Shows a message that the user must acknowledge (caption, text). The default writes it to
+    // standard error; the desktop program shows a message box with a single OK button.
     using MessageSink = std::function<void(const std::string &caption, const std::string &text)>;
+    // Runs the reminders window over the open family database: the settings, the dismissals it
+    // may change and today. Without one, a run that is not a listing shows nothing.
+    using WindowRunner = std::function<void(SettingsFile &, SuppressionList &, const TableDate &today)>;
 
     explicit CZizoridevApp(std::string programFolder);
     ~CZizoridevApp();
@@ -27,6 +31,7 @@ public:
     // Runs the terminal listing for options.date in place of the window; settings stay untouched.
     void SetListing(const ListOptions &options, std::ostream &out);
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+    void SetWindowRunner(WindowRunner runner) { m_windowRunner = std::move(runner); }
     // The program's one clock: where InitInstance takes today from (the local clock unless set).
     void SetClock(const Clock &clock) { m_clock = clock; }
     const Clock &TodayClock() const { return m_clock; }
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<SettingsFile> m_settings;
     SuppressionList m_suppressions;
     MessageSink m_messageSink;
+    WindowRunner m_windowRunner;
     Clock m_clock = Clock::Local();
     bool m_engineFound = false;
     bool m_listing = false;

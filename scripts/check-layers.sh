@@ -18,13 +18,14 @@ layers=(
     familydb          # engine binding, connection, error log, table readers
     zizoridev/wording # every text the reminders show
     zizoridev/list    # the scan and today's list over a widget-free row model
+    app               # start-up and shutdown, the terminal listing, free of any window code
     help              # the help file and its topics, free of any window code
     utl               # box file and configuration lookup, free of any window code
     utl/dialog        # the utility dialogs (window code)
     utl/sysinfo       # the System Info dialog, opened by the about box
     utl/about
     ui                # the main window, its controls, the help window
-    app               # start-up and shutdown, the terminal listing
+    app/window        # the desktop run, a module loaded only for the window
 )
 free=(tests tools bench fuzz)
 

@@ -154,6 +154,9 @@ def run_size(args, build, events_count):
         has_window = os.path.exists(first_paint)
         if has_window:
             shutil.copy(first_paint, stage)
+            module = os.path.join(build, "app", "libzizoridev-window.so")
+            if os.path.exists(module):  # a build from before the window had a module of its own
+                shutil.copy(module, stage)
         with open(os.path.join(stage, "registry.reg"), "w") as reg:
             reg.write("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n"
                       f"\"DLLPATH\"=\"{stage}\"\r\n")
@@ -183,11 +186,12 @@ def run_size(args, build, events_count):
         ]
         if has_window:
             # Start to first paint, on the offscreen platform: the program's window with the
-            # day's list, and a bare Qt Widgets dialog.
+            # day's list, a bare Qt Widgets dialog and one with a line of text.
             offscreen = ["env", "-u", "VALMOR_REGISTRY", "QT_QPA_PLATFORM=offscreen"]
             commands += [
-                ("window, first paint", offscreen + ["./zz_first_paint", "window", args.date]),
+                ("window, first paint (today)", offscreen + ["./zz_first_paint", "window"]),
                 ("bare dialog, first paint", offscreen + ["./zz_first_paint", "dialog"]),
+                ("dialog with text, first paint", offscreen + ["./zz_first_paint", "text"]),
             ]
         print(f"{len(events)} events, {individuals} individuals, {families} families, {links} links "
               f"({table_bytes / 1048576:.1f} MiB of tables); {args.runs} runs each after one warm-up; "

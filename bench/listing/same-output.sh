@@ -26,6 +26,10 @@ trap 'rm -rf "$work"' EXIT
 stage() { # BUILD FOLDER
     mkdir -p "$2"
     cp "$(find_file "$1" zizoridev app/zizoridev)" "$(find_file "$1" libidapi32.so engine/libidapi32.so)" "$2/"
+    # The window's module, where the build has one: the listing runs without it.
+    local module
+    module=$(find_file "$1" libzizoridev-window.so app/libzizoridev-window.so)
+    if [[ -f $module ]]; then cp "$module" "$2/"; fi
     printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n"DLLPATH"="%s"\r\n' \
         "$2" > "$2/registry.reg"
     printf '[Main]\r\nDBPath=custom\r\n' > "$2/vkl.INI"

@@ -1,19 +1,19 @@
 // Runs until the first paint of a window, then ends the process at once:
-//   zz_first_paint window [YYYY-MM-DD]
-//                           the program's own start-up (settings, engine, database, the reminders
-//                           window), as `zizoridev` does, from the folder this executable lies in
+//   zz_first_paint window   the program's own desktop run (settings, engine, database, the
+//                           reminders window for today), handed to the window module beside this
+//                           executable exactly as `zizoridev` hands it over
 //   zz_first_paint dialog   a bare QDialog of the window's size
+//   zz_first_paint text     the same dialog with one line of text: what any window that draws
+//                           text pays on top (the font configuration is read at the first text)
 // The time a caller measures for the whole process is then its start to first paint.
 
-#include "app/CZizoridevApp.h"
+#include "app/WindowModule.h"
 #include "app/settings/ProgramFolder.h"
-#include "familydb/ErrorLog.h"
-#include "utl/ConfigLookup.h"
-#include "utl/dialog/WarningBox.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,30 +36,31 @@ protected:
     }
 };
 
+// The module makes its own application object; Qt Core, which this executable shares with it,
+// calls this as that object is made.
+void WatchTheApplication() { QCoreApplication::instance()->installEventFilter(new ExitAfterFirstPaint); }
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const bool bare = argc > 1 && std::strcmp(argv[1], "dialog") == 0;
-    if (!bare)
-        OpenProcessErrorLog();
-    QApplication qt(argc, argv);
-    ExitAfterFirstPaint filter;
-    qt.installEventFilter(&filter);
-    if (bare) {
+    const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
+    if (text || (argc > 1 && std::strcmp(argv[1], "dialog") == 0)) {
+        QApplication qt(argc, argv);
+        ExitAfterFirstPaint filter;
+        qt.installEventFilter(&filter);
         QDialog dialog;
         dialog.resize(500, 360);
+        if (text)
+            new QLabel(QStringLiteral("Today is Monday the 21st of December, 2026"), &dialog);
         dialog.show();
         return qt.exec();
     }
-    SetConfigWarningSink(UtlShowWarningBox);
-    CZizoridevApp app(ExecutableFolder());
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (argc > 2 && std::sscanf(argv[2], "%d-%d-%d", &year, &month, &day) == 3)
-        app.SetClock(Clock::Fixed(TableDate(year, month, day)));
-    app.InitInstance();
+    qAddPreRoutine(WatchTheApplication);
+    char *programArguments[] = { argv[0], nullptr };
+    const int status = RunWindowModule(ExecutableFolder(), 1, programArguments);
+    if (status != 0)
+        return status;
     // Nothing was due: no window was painted.
     std::fputs("no window was shown\n", stderr);
     return 3;

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/install-deps.sh --tests
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)" --target zizoridev idapi32 kinloomdb zz_bare_dialog window_start_bench
+cmake --build build/release -j "$(nproc)" --target zizoridev idapi32 kinloomdb boxid zz_bare_dialog window_start_bench
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 scripts/stage.sh build/release "$stage" >/dev/null

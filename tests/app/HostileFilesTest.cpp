@@ -151,3 +151,49 @@ TEST_F(HostileFiles, AnEngineThatDoesNotLoadGivesTheLoadersReason)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().rfind(reasonStart, 0), 0u) << log.front();
 }
+
+// The window lives in a module beside the executable. One that is missing, cut short (which
+// would kill the loader with SIGBUS), refused by the loader or without its entry ends the
+// window's run with the reason on standard error and in the log; the listing needs no module.
+TEST_F(HostileFiles, AWindowModuleThatCannotRunIsReportedAndTheListingGoesOn)
+{
+    const std::filesystem::path module = stage / "libzizoridev-window.so";
+    const std::string whole = zztest::ReadFile(module);
+    const std::string reasonStart = "Unable to Load libzizoridev-window.so: ";
+    const struct {
+        const char *name;
+        std::string bytes; // empty: no file at all
+        const char *reason;
+    } cases[] = {
+        { "missing", {}, "missing or damaged" },
+        { "cut in its code", whole.substr(0, 65536), "missing or damaged" },
+        { "cut in its headers", whole.substr(0, 100), "missing or damaged" },
+        { "refused by the loader", zztest::ReadFile(ZZ_UNLOADABLE_LIBRARY), "zz_function_nobody_defines" },
+        { "without the entry", zztest::ReadFile(zztest::EngineLibrary()), "no ZizoridevWindowMain" },
+    };
+    const std::string settings = stage.ReadSettings();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(module);
+        if (!c.bytes.empty())
+            zztest::WriteFile(module, c.bytes);
+
+        zztest::RunOptions options;
+        options.setEnv = { { "QT_QPA_PLATFORM", "offscreen" } };
+        options.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY" };
+        options.timeout = std::chrono::seconds(15);
+        const zztest::ProgramResult window = stage.Run("zizoridev", {}, options);
+        ASSERT_FALSE(window.timedOut);
+        EXPECT_EQ(window.exitCode, 1);
+        EXPECT_EQ(window.err.rfind("zizoridev: " + reasonStart, 0), 0u) << window.err;
+        EXPECT_NE(window.err.find(c.reason), std::string::npos) << window.err;
+        const std::vector<std::string> log = stage.ReadLogLines();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ("zizoridev: " + log.front() + "\n", window.err);
+        EXPECT_EQ(stage.ReadSettings(), settings);
+
+        const zztest::ProgramResult listing = List();
+        EXPECT_EQ(listing.exitCode, 0) << listing.err;
+        EXPECT_EQ(listing.out.rfind(FirstRowOfTheSample, 0), 0u);
+    }
+}

@@ -100,3 +100,23 @@ TEST_F(Listing, WithoutEngineSaysSoAndFails)
     EXPECT_EQ(result.err, "Unable to Load libidapi32.so\n");
     EXPECT_EQ(result.out, "");
 }
+
+// The listing runs on Qt Core alone: the loader's own account of the files it opens names no
+// library of the window system, and the window's module is not needed at all.
+TEST_F(Listing, LoadsNoWindowLibraries)
+{
+    std::filesystem::remove(stage / "libzizoridev-window.so");
+    ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
+    zztest::RunOptions options;
+    options.setEnv = { { "LC_ALL", "en_US.UTF-8" }, { "LD_DEBUG", "files" } };
+    options.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" };
+    const zztest::ProgramResult result
+        = stage.Run("zizoridev", { "--list", "--date", "1999-03-10" }, options);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.rfind("Anna Berg - 34th Birthday\n", 0), 0u) << result.out;
+    // The account is there (Qt Core and the engine are named), and nothing of the window.
+    EXPECT_NE(result.err.find("file=libQt6Core.so"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("libidapi32.so"), std::string::npos);
+    for (const char *library : { "libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libzizoridev-window" })
+        EXPECT_EQ(result.err.find(library), std::string::npos) << library;
+}

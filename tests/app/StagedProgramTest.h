@@ -15,6 +15,7 @@ protected:
     {
         ASSERT_FALSE(zztest::EngineLibrary().empty());
         stage.CopyIn(ZZ_PROGRAM_PATH);
+        stage.CopyIn(ZZ_WINDOW_MODULE_PATH);
         stage.CopyIn(zztest::EngineLibrary());
         stage.WriteRegistry();
     }

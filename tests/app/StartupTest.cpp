@@ -1,4 +1,5 @@
 #include "app/CZizoridevApp.h"
+#include "app/window/ReminderWindowRun.h"
 #include "tests/support/StagedProgramFolder.h"
 #include "tests/support/TempFolder.h"
 
@@ -99,6 +100,7 @@ TEST(Startup, WithoutEngineShowsTheMessageAndLeavesTheSettingsAlone)
         ShownMessage shown;
         AnswerMessageBoxes(shown, context);
         CZizoridevApp app(folder.Path().string() + "/");
+        UseReminderWindow(app);
         EXPECT_FALSE(app.InitInstance()) << c.name;
 
         EXPECT_EQ(shown.boxes, 1) << c.name;
@@ -127,6 +129,7 @@ TEST(Startup, LoadsTheEngineAndAgesTheStoredDismissals)
     zztest::StagedProgramFolder stage;
     ASSERT_FALSE(zztest::EngineLibrary().empty());
     stage.CopyIn(ZZ_PROGRAM_PATH);
+    stage.CopyIn(ZZ_WINDOW_MODULE_PATH);
     std::filesystem::create_directory(stage / "engine");
     std::filesystem::copy_file(zztest::EngineLibrary(), stage / "engine" / "libidapi32.so");
     stage.WriteRegistry((stage / "nothing-here").string() + ";" + (stage / "engine").string());

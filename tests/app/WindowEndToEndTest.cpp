@@ -75,6 +75,7 @@ protected:
         ASSERT_TRUE(display.IsRunning())
             << display.Error() << " (scripts/install-deps.sh --tests installs Xvfb)";
         stage.CopyIn(ZZ_PROGRAM_PATH);
+        stage.CopyIn(ZZ_WINDOW_MODULE_PATH);
         stage.CopyIn(zztest::EngineLibrary());
         stage.WriteRegistry();
     }

@@ -61,8 +61,8 @@ TEST(InstallTest, PerUserInstallationWorksWithNoFurtherStep)
     ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
 
     const fs::path programDir = prefix / "lib/zizoridev";
-    for (const char *file :
-        { "zizoridev", "libidapi32.so", "vkl.hlp", "registry.reg", "box.id", "config/valmorapp.ini" })
+    for (const char *file : { "zizoridev", "libzizoridev-window.so", "libidapi32.so", "vkl.hlp",
+             "registry.reg", "box.id", "config/valmorapp.ini" })
         EXPECT_TRUE(fs::is_regular_file(programDir / file)) << file;
     EXPECT_TRUE(fs::is_symlink(prefix / "bin/zizoridev"));
     EXPECT_EQ(fs::canonical(prefix / "bin/zizoridev"), fs::canonical(programDir / "zizoridev"));
@@ -92,6 +92,17 @@ TEST(InstallTest, PerUserInstallationWorksWithNoFurtherStep)
     EXPECT_NE(
         zztest::ReadFile(programDir / "registry.reg").find("\"DLLPATH\"=\"" + programDir.string() + "\""),
         std::string::npos);
+
+    // The installed window module is found through the link in bin/: with no database yet the
+    // window has nothing to show and the run ends quietly.
+    zztest::RunOptions windowRun;
+    windowRun.workingDirectory = home;
+    windowRun.setEnv = { { "QT_QPA_PLATFORM", "offscreen" } };
+    windowRun.timeout = std::chrono::seconds(60);
+    windowRun.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY" };
+    const zztest::ProgramResult window = zztest::RunProgram(prefix / "bin/zizoridev", {}, windowRun);
+    EXPECT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_EQ(window.err.find("Unable to Load"), std::string::npos) << window.err;
 
     // The installed program finds its engine and lists a database put beside it, started
     // through the link in bin/ from another working directory.
