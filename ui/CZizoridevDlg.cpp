@@ -23,6 +23,7 @@
 #include "utl/about/WAboutBox.h"
 #include "utl/dialog/DialogUnits.h"
 #include "zizoridev/list/TodaysList.h"
+#include "zizoridev/wording/LinkedNames.h"
 #include "zizoridev/wording/LocaleDateParts.h"
 #include "zizoridev/wording/TextFormat.h"
 
@@ -108,6 +109,7 @@ CZizoridevDlg::CZizoridevDlg(
     , m_suppressions(suppressions)
     , m_today(today)
 {
+    m_sources.linkedNames = [this](int32_t eventId) { return KeptLinkedNames(eventId); };
     m_listBuilder = [this](ReminderRowModel &rows, const TableDate &day) {
         BuildTodaysList(rows, m_suppressions, day, m_sources);
     };
@@ -344,6 +346,7 @@ int CZizoridevDlg::DoModal()
 void CZizoridevDlg::done(int result)
 {
     m_bEnding = true;
+    DropKeptReaders();
     if (m_bEndedAtSetUp && !isVisible()) {
         setResult(result);
         return;
@@ -506,7 +509,11 @@ WindowCommands &CZizoridevDlg::Commands()
     WindowCommandHost host;
     host.programFolder = folder;
     host.launchExe = [this] { return m_settings.GetMainSetting(SettingKey::LaunchExe); };
-    host.closeFamilyDatabase = [] { CloseFamilyDatabase(); };
+    // Readers left open would outlive the database's cursors.
+    host.closeFamilyDatabase = [this] {
+        DropKeptReaders();
+        CloseFamilyDatabase();
+    };
     host.startProgram = m_programStarter;
     if (!host.startProgram) {
         const char *path = std::getenv("PATH");
@@ -519,6 +526,21 @@ WindowCommands &CZizoridevDlg::Commands()
     host.endDialog = [this] { done(QDialog::Accepted); };
     m_commands = std::make_unique<WindowCommands>(std::move(host));
     return *m_commands;
+}
+
+std::string CZizoridevDlg::KeptLinkedNames(int32_t eventId)
+{
+    if (m_keptReadersDropped)
+        return LinkedNames(eventId);
+    if (!m_keptNames)
+        m_keptNames = KeptReadersLinkedNames();
+    return m_keptNames(eventId);
+}
+
+void CZizoridevDlg::DropKeptReaders()
+{
+    m_keptNames = nullptr;
+    m_keptReadersDropped = true;
 }
 
 void CZizoridevDlg::OnAboutCommand()

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QIcon>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ public:
 
     // Stand-ins for tests and previews; to be set before the window is set up.
     void SetColourDepth(int bitsPerPixel) { m_colourDepth = bitsPerPixel; }
+    // Sources of a test's own replace the window's: its linked names then never touch the kept
+    // readers.
     void SetWordingSources(WordingSources sources) { m_sources = std::move(sources); }
     void SetListBuilder(ListBuilder builder) { m_listBuilder = std::move(builder); }
     // The default starts programs as the family's platform would (ProgramLauncher).
@@ -99,11 +102,18 @@ private:
     QPoint MenuPlaceForKeyboard() const;
     void ShowSelectionDetails();
     WindowCommands &Commands();
+    std::string KeptLinkedNames(int32_t eventId);
+    void DropKeptReaders();
 
     SettingsFile &m_settings;
     SuppressionList &m_suppressions;
     TableDate m_today;
     WordingSources m_sources;
+    // The linked names of the window's own sources: one set of readers kept from row to row,
+    // opened at the first row that asks. They are dropped before the family database is closed
+    // and when the window ends; names asked for after that come from readers of their own.
+    std::function<std::string(int32_t eventId)> m_keptNames;
+    bool m_keptReadersDropped = false;
     ListBuilder m_listBuilder;
     ProgramStarter m_programStarter;
     std::unique_ptr<WindowCommands> m_commands;
