@@ -128,7 +128,7 @@ TEST_F(SettingsNoRem, ValueCutAt4095LosesOnlyTheCutRecordAndThoseAfter)
     // 20 characters a record: 204 whole records fit in 4095, the 205th is cut.
     std::vector<SuppressionEntry> entries;
     for (uint32_t id = 10000000; id < 10000000 + 300; ++id)
-        entries.push_back({ id, TableDate(2000, 12, 31) });
+        entries.push_back({ id, TableDate(2000, 12, 31), {} });
     ASSERT_EQ(FormatNoRem({ entries.front() }).size(), 20u);
     for (const auto &e : entries)
         list.AddSuppression(e.eventId, e.date);
