@@ -2,6 +2,7 @@
 
 #include "CodePageText.h"
 
+#include "app/settings/SharedLibraryFile.h"
 #include "familydb/EngineBinding.h"
 
 #include <cstdio>
@@ -120,6 +121,11 @@ namespace {
 bool DumpTable(
     const std::string &enginePath, const std::string &tablePath, std::ostream &out, std::string &error)
 {
+    // A library cut short would kill the tool inside dlopen rather than fail it.
+    if (!IsIntactSharedLibrary(enginePath)) {
+        error = "cannot load the engine " + enginePath + ": missing or damaged";
+        return false;
+    }
     void *module = dlopen(enginePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         const char *why = dlerror();

@@ -126,6 +126,13 @@ TEST(KinloomDb, BadDescriptionsAndCommandLinesAreRefusedWithAMessage)
     const auto broken = Dump(folder / "broken.db");
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(broken.err.find("cannot open"), std::string::npos) << broken.err;
+
+    // An engine cut short inside its code, which the loader would meet with SIGBUS.
+    zztest::WriteFile(folder / "cut.so", zztest::ReadFile(zztest::EngineLibrary()).substr(0, 65536));
+    const auto cut = RunProgram(zztest::KinloomDbTool(),
+        { "dump", "--engine", (folder / "cut.so").string(), (folder / "broken.db").string() });
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.err.find("missing or damaged"), std::string::npos) << cut.err;
 }
 
 TEST(KinloomDb, TheSampleFallsOnItsDay)
