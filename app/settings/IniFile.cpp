@@ -20,7 +20,15 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key) 
     const auto value = IniText::Find(file.text, section, key);
     if (!value)
         return {};
-    return std::string(value->substr(0, ValueBufferSize - 1));
+    std::string_view kept = value->substr(0, ValueBufferSize - 1);
+    // A UTF-16 file's values come as UTF-8: a cut inside a character goes before it instead, so
+    // that no broken character is handed on.
+    if (file.encoding != IniEncoding::EightBit) {
+        while (!kept.empty() && kept.size() < value->size()
+            && (static_cast<unsigned char>((*value)[kept.size()]) & 0xC0) == 0x80)
+            kept.remove_suffix(1);
+    }
+    return std::string(kept);
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) const

@@ -19,7 +19,8 @@ public:
 
     const std::string &Path() const noexcept { return m_path; }
 
-    // The value, trimmed and cut to ValueBufferSize - 1 bytes; empty when the file, the
+    // The value, trimmed and cut to ValueBufferSize - 1 bytes (for a UTF-16 file, before the
+    // character that the cut would split); empty when the file, the
     // section or the key is missing, or the path is a folder or cannot be read.
     std::string ReadString(std::string_view section, std::string_view key) const;
 

@@ -165,6 +165,16 @@ TEST_F(SettingsIniFile, ValuesAreReadThroughA4096CharacterBuffer)
     EXPECT_EQ(ini.ReadString("Main", "NoRem"), std::string(4095, 'x'));
     ASSERT_TRUE(ini.WriteString("Main", "NoRem", std::string(4095, 'y')));
     EXPECT_EQ(ini.ReadString("Main", "NoRem"), std::string(4095, 'y'));
+
+    // In a UTF-16 file the cut falls before a character it would split ("\u00e9" is two bytes of
+    // UTF-8, the 4095th and 4096th); an 8-bit file is cut at its bytes, as it holds no UTF-8.
+    zztest::WriteFile(path, std::string("\xFF\xFE", 2));
+    ASSERT_TRUE(ini.WriteString("Main", "NoRem", std::string(4094, 'z') + "\xC3\xA9z"));
+    EXPECT_EQ(ini.ReadString("Main", "NoRem"), std::string(4094, 'z'));
+    ASSERT_TRUE(ini.WriteString("Main", "NoRem", std::string(4093, 'z') + "\xC3\xA9z"));
+    EXPECT_EQ(ini.ReadString("Main", "NoRem"), std::string(4093, 'z') + "\xC3\xA9");
+    zztest::WriteFile(path, "[Main]\r\nNoRem=" + std::string(4094, 'z') + "\xC3\xA9z\r\n");
+    EXPECT_EQ(ini.ReadString("Main", "NoRem"), std::string(4094, 'z') + "\xC3");
 }
 
 TEST_F(SettingsIniFile, ValueWithALineBreakIsRefusedAndTheFileKept)
