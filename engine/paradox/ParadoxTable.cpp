@@ -117,14 +117,13 @@ const char *ErrorText(Error error)
     return "unknown error";
 }
 
-Error Table::Open(const std::string &path, std::shared_ptr<const Table> &out)
+Error Table::OpenFile(const std::string &path, std::shared_ptr<Table> &table)
 {
-    out.reset();
     // Not blocking: a FIFO or a device under a table's name must not hang the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return Error::OpenFailed;
-    std::shared_ptr<Table> table(new Table());
+    table.reset(new Table());
     table->m_fd = fd; // closed with the table
     struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
@@ -133,14 +132,23 @@ Error Table::Open(const std::string &path, std::shared_ptr<const Table> &out)
         return Error::TooLarge;
     table->m_identity = IdentityFrom(info);
     table->m_fileSize = static_cast<std::size_t>(info.st_size);
+    return Error::None;
+}
+
+Error Table::Open(const std::string &path, std::shared_ptr<const Table> &out)
+{
+    out.reset();
+    std::shared_ptr<Table> table;
+    if (const Error error = OpenFile(path, table); error != Error::None)
+        return error;
     if (table->m_fileSize <= kResidentUpTo) {
         // A small table is read whole at once: it then keeps its version whatever happens to
         // the file.
         table->m_bytes.resize(table->m_fileSize);
-        if (!preadAll(fd, 0, table->m_fileSize, table->m_bytes.data()) || !table->stillSameFile())
+        if (!preadAll(table->m_fd, 0, table->m_fileSize, table->m_bytes.data()) || !table->stillSameFile())
             return Error::Changed;
         table->m_resident = true;
-        ::close(fd);
+        ::close(table->m_fd);
         table->m_fd = -1;
     }
     return Finish(std::move(table), out);
@@ -150,18 +158,9 @@ Error Table::Open(const std::string &path, const FileIdentity &savedFor, RecordL
     std::shared_ptr<const Table> &out)
 {
     out.reset();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return Error::OpenFailed;
-    std::shared_ptr<Table> table(new Table());
-    table->m_fd = fd;
-    struct stat info { };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return Error::OpenFailed;
-    if (static_cast<uint64_t>(info.st_size) > kMaxFileSize)
-        return Error::TooLarge;
-    table->m_identity = IdentityFrom(info);
-    table->m_fileSize = static_cast<std::size_t>(info.st_size);
+    std::shared_ptr<Table> table;
+    if (const Error error = OpenFile(path, table); error != Error::None)
+        return error;
     if (table->m_identity.SameVersion(savedFor))
         table->m_saved = &saved;
     const Error error = Finish(table, out);

@@ -188,6 +188,8 @@ private:
     const std::vector<uint32_t> &recordsInFileOrder() const;
     bool readPiece(std::size_t offset, std::size_t size, FileBytes &piece) const;
 
+    // Opens the file without blocking and takes its identity; a folder, FIFO or device is refused.
+    static Error OpenFile(const std::string &path, std::shared_ptr<Table> &table);
     static Error Finish(std::shared_ptr<Table> table, std::shared_ptr<const Table> &out);
     bool adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCount);
 
