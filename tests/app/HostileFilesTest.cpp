@@ -20,13 +20,16 @@ protected:
         ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
     }
 
-    zztest::ProgramResult List()
+    zztest::ProgramResult List() { return RunWithin15Seconds({ "--list", "--date", "1999-03-10" }); }
+    zztest::ProgramResult RunWindow() { return RunWithin15Seconds({}); }
+
+    zztest::ProgramResult RunWithin15Seconds(const std::vector<std::string> &arguments)
     {
         zztest::RunOptions options;
         options.setEnv = { { "QT_QPA_PLATFORM", "offscreen" }, { "LC_ALL", "en_US.UTF-8" } };
         options.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY" };
         options.timeout = std::chrono::seconds(15);
-        return stage.Run("zizoridev", { "--list", "--date", "1999-03-10" }, options);
+        return stage.Run("zizoridev", arguments, options);
     }
 
     static void MakeFifo(const std::filesystem::path &path)
@@ -139,11 +142,7 @@ TEST_F(HostileFiles, AnEngineThatDoesNotLoadGivesTheLoadersReason)
     EXPECT_EQ(listing.out, "");
     EXPECT_EQ(stage.ReadLog(), listing.err);
 
-    zztest::RunOptions options;
-    options.setEnv = { { "QT_QPA_PLATFORM", "offscreen" } };
-    options.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY" };
-    options.timeout = std::chrono::seconds(15);
-    const zztest::ProgramResult window = stage.Run("zizoridev", {}, options);
+    const zztest::ProgramResult window = RunWindow();
     ASSERT_FALSE(window.timedOut);
     EXPECT_EQ(window.exitCode, 0) << window.err;
     EXPECT_EQ(window.err.find("Unable to Load"), std::string::npos) << window.err;
@@ -178,11 +177,7 @@ TEST_F(HostileFiles, AWindowModuleThatCannotRunIsReportedAndTheListingGoesOn)
         if (!c.bytes.empty())
             zztest::WriteFile(module, c.bytes);
 
-        zztest::RunOptions options;
-        options.setEnv = { { "QT_QPA_PLATFORM", "offscreen" } };
-        options.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY" };
-        options.timeout = std::chrono::seconds(15);
-        const zztest::ProgramResult window = stage.Run("zizoridev", {}, options);
+        const zztest::ProgramResult window = RunWindow();
         ASSERT_FALSE(window.timedOut);
         EXPECT_EQ(window.exitCode, 1);
         EXPECT_EQ(window.err.rfind("zizoridev: " + reasonStart, 0), 0u) << window.err;
