@@ -45,8 +45,9 @@ struct Times {
 
 class Harness {
 public:
-    Harness(Display *display, int damageEvent)
-        : m_display(display)
+    Harness(const zztest::VirtualDisplay &server, Display *display, int damageEvent)
+        : m_server(server)
+        , m_display(display)
         , m_damageEvent(damageEvent)
     {
         XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
@@ -115,7 +116,7 @@ public:
             }
         }
         if (shown != 0)
-            Close(shown);
+            m_server.Close(shown);
         int status = 0;
         const Clock::time_point closeBy = Clock::now() + std::chrono::seconds(10);
         while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -157,19 +158,7 @@ private:
         }
     }
 
-    void Close(Window window)
-    {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(m_display, window, False, NoEventMask, &event);
-        XFlush(m_display);
-    }
-
+    const zztest::VirtualDisplay &m_server; // closes windows as their close box does
     Display *m_display;
     int m_damageEvent;
 };
@@ -207,7 +196,7 @@ int main(int argc, char **argv)
         return 1;
     }
     XSetErrorHandler(IgnoreErrors);
-    Harness harness(display, damageEvent);
+    Harness harness(server, display, damageEvent);
 
     std::vector<double> bareFirst, windowFirst, windowLaidOut;
     // One unmeasured run of each first, so that both start from warm file caches.
