@@ -1,7 +1,7 @@
 #include "WindowModule.h"
 
-#include "app/settings/SharedLibraryFile.h"
 #include "familydb/ErrorLog.h"
+#include "platform/SharedLibraryFile.h"
 
 #include <dlfcn.h>
 #include <iostream>

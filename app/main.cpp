@@ -1,8 +1,8 @@
 #include "app/CZizoridevApp.h"
 #include "app/ListOptions.h"
 #include "app/WindowModule.h"
-#include "app/settings/ProgramFolder.h"
 #include "familydb/ErrorLog.h"
+#include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "HelpFile.h"
 
-#include "app/settings/FileContents.h"
+#include "platform/FileContents.h"
 
 #include <algorithm>
 #include <charconv>

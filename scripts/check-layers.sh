@@ -4,28 +4,29 @@
 # The folders are listed from the lowest layer to the highest. A file belongs to the longest
 # listed folder that its path starts with (utl/about before utl), and it may include headers of
 # its own folder and of every folder listed before it, never of one listed after it. Folders that
-# do not exist (yet) are fine. tests, tools, bench and fuzz sit above everything and may include
+# do not exist are fine. tests, tools, bench and fuzz sit above everything and may include
 # anything. A folder with C++ files that is in neither list is an error: add it where it belongs.
 #   scripts/check-layers.sh [REPOSITORY]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 layers=(
-    res               # string table, name tables, pictures
+    platform          # the platform's stand-ins: files, program folder, libraries, registry, INI, Windows-1252
+    res               # string table, name tables, the format filler, pictures
+    help              # the help file and its topics, free of any window code
+    utl               # box file and configuration lookup, free of any window code
+    utl/dialog        # the utility dialogs' shared services (window code)
+    utl/sysinfo       # the System Info dialog, opened by the about box
+    utl/about         # the about box, the notices dialog and text printing
     reminder          # dates and calendar, event record, date rules, suppressions, row collections
-    app/settings      # settings file, stored forms, registry store, engine library search
+    app/settings      # settings file and its stored forms
     engine            # the Paradox engine library and its public header (engine/include)
     familydb          # engine binding, connection, error log, table readers
     zizoridev/wording # every text the reminders show
     zizoridev/list    # the scan and today's list over a widget-free row model
-    app               # start-up and shutdown, the terminal listing, free of any window code
-    help              # the help file and its topics, free of any window code
-    utl               # box file and configuration lookup, free of any window code
-    utl/dialog        # the utility dialogs (window code)
-    utl/sysinfo       # the System Info dialog, opened by the about box
-    utl/about
+    app               # start-up and shutdown, engine library search, the terminal listing (no window code)
     ui                # the main window, its controls, the help window
-    app/window        # the desktop run, a module loaded only for the window
+    desktop           # the desktop run, a module loaded only for the window
 )
 free=(tests tools bench fuzz)
 

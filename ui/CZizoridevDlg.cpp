@@ -19,13 +19,13 @@
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "res/TextFormat.h"
 #include "utl/about/AboutParams.h"
 #include "utl/about/WAboutBox.h"
 #include "utl/dialog/DialogUnits.h"
 #include "zizoridev/list/TodaysList.h"
 #include "zizoridev/wording/LinkedNames.h"
 #include "zizoridev/wording/LocaleDateParts.h"
-#include "zizoridev/wording/TextFormat.h"
 
 #include <QAction>
 #include <QApplication>

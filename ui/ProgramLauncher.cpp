@@ -1,6 +1,6 @@
 #include "ProgramLauncher.h"
 
-#include "app/settings/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <QProcess>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "ButtonTables.h"
 #include "ProgramLauncher.h"
 
-#include "app/settings/StoredPath.h"
+#include "platform/StoredPath.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 

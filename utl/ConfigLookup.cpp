@@ -1,9 +1,9 @@
 #include "ConfigLookup.h"
 
-#include "app/settings/FileContents.h"
-#include "app/settings/IniText.h"
-#include "app/settings/ProgramFolder.h"
-#include "app/settings/StoredPath.h"
+#include "platform/FileContents.h"
+#include "platform/IniText.h"
+#include "platform/ProgramFolder.h"
+#include "platform/StoredPath.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "utl/WBoxID.h"

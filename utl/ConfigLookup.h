@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 #include <cstddef>
 #include <functional>

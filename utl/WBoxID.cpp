@@ -1,7 +1,7 @@
 #include "WBoxID.h"
 
-#include "app/settings/FileContents.h"
-#include "app/settings/ProgramFolder.h"
+#include "platform/FileContents.h"
+#include "platform/ProgramFolder.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 

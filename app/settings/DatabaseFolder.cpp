@@ -1,7 +1,7 @@
 #include "DatabaseFolder.h"
 
 #include "SettingsFile.h"
-#include "StoredPath.h"
+#include "platform/StoredPath.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 

@@ -1,6 +1,6 @@
 #include "SettingsFile.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "StoredSuppressions.h"
 
-#include "IniText.h"
 #include "SettingsFile.h"
 #include "StoredNumber.h"
+#include "platform/IniText.h"
 
 #include "reminder/Calendar.h"
 #include "reminder/SuppressionList.h"

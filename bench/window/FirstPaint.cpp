@@ -8,7 +8,7 @@
 // The time a caller measures for the whole process is then its start to first paint.
 
 #include "app/WindowModule.h"
-#include "app/settings/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QDialog>

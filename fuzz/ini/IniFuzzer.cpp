@@ -3,8 +3,8 @@
 // by a NUL and "section\0key\0value" to use in place of Main / NoRem / a fixed value. The
 // whole input is also decoded as a file's bytes, which must encode back to themselves whenever
 // a write would be allowed.
-#include "app/settings/IniEncoding.h"
-#include "app/settings/IniText.h"
+#include "platform/IniEncoding.h"
+#include "platform/IniText.h"
 
 #include <cstdint>
 #include <cstdlib>

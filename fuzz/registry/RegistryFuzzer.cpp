@@ -1,6 +1,6 @@
 // Parses arbitrary bytes as a REGEDIT4 registry store and reads the values the program asks for.
-#include "app/settings/EngineLibraryPath.h"
-#include "app/settings/RegistryStore.h"
+#include "app/EngineLibraryPath.h"
+#include "platform/RegistryStore.h"
 
 #include <cstdint>
 #include <string_view>

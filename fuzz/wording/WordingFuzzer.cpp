@@ -9,11 +9,13 @@
 // The linked names are one member a line: "F<family>", "P<first>\t<last>", or anything else
 // for a member found in neither table. Names are Windows-1252 bytes, as the tables hold them.
 #include "familydb/EventMembers.h"
+#include "platform/Windows1252.h"
 #include "reminder/EventRecord.h"
 #include "reminder/TableDate.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "res/TextFormat.h"
 #include "zizoridev/wording/DatePatterns.h"
 #include "zizoridev/wording/LinkedNames.h"
 #include "zizoridev/wording/LocaleDateParts.h"
@@ -21,8 +23,6 @@
 #include "zizoridev/wording/ReminderDetails.h"
 #include "zizoridev/wording/ReminderSentences.h"
 #include "zizoridev/wording/ReminderTitle.h"
-#include "zizoridev/wording/TextFormat.h"
-#include "zizoridev/wording/Windows1252.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #include "app/CZizoridevApp.h"
-#include "app/window/ReminderWindowRun.h"
+#include "desktop/ReminderWindowRun.h"
 #include "tests/support/StagedProgramFolder.h"
 #include "tests/support/TempFolder.h"
 

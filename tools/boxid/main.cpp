@@ -1,10 +1,10 @@
 // boxid: writes a product box file (box.id) from plain text, and prints what one holds.
 
-#include "app/settings/FileContents.h"
+#include "platform/FileContents.h"
 #include "utl/BoxFileFormat.h"
 #include "utl/WBoxID.h"
 
-#include "app/settings/IniText.h"
+#include "platform/IniText.h"
 
 #include <charconv>
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 #include "CodePageText.h"
 
-#include "app/settings/SharedLibraryFile.h"
 #include "familydb/EngineBinding.h"
+#include "platform/SharedLibraryFile.h"
 
 #include <cstdio>
 #include <cstring>

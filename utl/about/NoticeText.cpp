@@ -1,6 +1,6 @@
 #include "utl/about/NoticeText.h"
 
-#include "zizoridev/wording/Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <QStringDecoder>
 

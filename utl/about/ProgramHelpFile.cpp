@@ -1,6 +1,6 @@
 #include "utl/about/ProgramHelpFile.h"
 
-#include "app/settings/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 

@@ -1,6 +1,7 @@
 #include "utl/about/WAboutBox.h"
 
 #include "res/StringTable.h"
+#include "res/TextFormat.h"
 #include "utl/WBoxID.h"
 #include "utl/about/DialogItem.h"
 #include "utl/about/FrameRearrangement.h"
@@ -8,7 +9,6 @@
 #include "utl/about/WCopyrightsDlg.h"
 #include "utl/dialog/DialogUnits.h"
 #include "utl/sysinfo/WSysInfoDlg.h"
-#include "zizoridev/wording/TextFormat.h"
 
 #include <QKeyEvent>
 #include <QLabel>

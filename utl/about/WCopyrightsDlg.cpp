@@ -1,12 +1,12 @@
 #include "utl/about/WCopyrightsDlg.h"
 
 #include "res/StringTable.h"
+#include "res/TextFormat.h"
 #include "utl/about/DialogItem.h"
 #include "utl/about/ProgramHelpFile.h"
 #include "utl/about/WUtlPrintDialog.h"
 #include "utl/dialog/ContextHelp.h"
 #include "utl/dialog/DialogUnits.h"
-#include "zizoridev/wording/TextFormat.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "utl/sysinfo/WSysInfoDlg.h"
 
-#include "app/settings/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 #include "res/StringTable.h"
 #include "utl/dialog/ContextHelp.h"
 #include "utl/dialog/ControlId.h"

@@ -1,6 +1,6 @@
 #include "LinkedNames.h"
 
-#include "Windows1252.h"
+#include "platform/Windows1252.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 

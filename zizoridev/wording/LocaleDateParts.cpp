@@ -2,7 +2,7 @@
 
 #include "MonthAndDayNames.h"
 #include "OrdinalText.h"
-#include "TextFormat.h"
+#include "res/TextFormat.h"
 
 #include <algorithm>
 #include <string_view>

@@ -2,9 +2,9 @@
 
 #include "MonthAndDayNames.h"
 #include "OrdinalText.h"
-#include "TextFormat.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "res/TextFormat.h"
 
 std::string AdvanceNoticeText(const EventRecord &record)
 {

@@ -2,10 +2,10 @@
 
 #include "LocaleDateParts.h"
 #include "OrdinalText.h"
-#include "TextFormat.h"
-#include "Windows1252.h"
+#include "platform/Windows1252.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "res/TextFormat.h"
 
 namespace {
 

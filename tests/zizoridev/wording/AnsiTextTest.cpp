@@ -1,8 +1,8 @@
 #include "WordingFixture.h"
+#include "platform/Windows1252.h"
 #include "zizoridev/wording/LinkedNames.h"
 #include "zizoridev/wording/ReminderDetails.h"
 #include "zizoridev/wording/ReminderTitle.h"
-#include "zizoridev/wording/Windows1252.h"
 
 TEST(Wording, Windows1252ToUtf8)
 {

@@ -1,7 +1,7 @@
 #include "WordingFixture.h"
+#include "res/TextFormat.h"
 #include "zizoridev/wording/LocaleDateParts.h"
 #include "zizoridev/wording/OrdinalText.h"
-#include "zizoridev/wording/TextFormat.h"
 
 #include <climits>
 

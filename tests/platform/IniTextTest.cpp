@@ -1,4 +1,4 @@
-#include "app/settings/IniText.h"
+#include "platform/IniText.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "app/CZizoridevApp.h"
 #include "app/WindowModule.h"
-#include "app/settings/ProgramFolder.h"
 #include "familydb/ErrorLog.h"
+#include "platform/ProgramFolder.h"
 #include "utl/ConfigLookup.h"
 #include "utl/dialog/WarningBox.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
-#include "app/settings/RegistryStore.h"
+#include "platform/RegistryStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
-#include "app/settings/EngineLibraryPath.h"
-#include "app/settings/RegistryStore.h"
-#include "app/settings/SharedLibraryFile.h"
+#include "app/EngineLibraryPath.h"
+#include "platform/RegistryStore.h"
+#include "platform/SharedLibraryFile.h"
 
 #include <gtest/gtest.h>
 

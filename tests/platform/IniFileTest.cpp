@@ -1,7 +1,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
-#include "app/settings/IniFile.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 

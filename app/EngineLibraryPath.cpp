@@ -1,8 +1,8 @@
 #include "EngineLibraryPath.h"
 
-#include "RegistryStore.h"
-#include "SharedLibraryFile.h"
-#include "TextTrim.h"
+#include "platform/RegistryStore.h"
+#include "platform/SharedLibraryFile.h"
+#include "platform/TextTrim.h"
 
 std::optional<std::string> FindEngineLibrary(std::string folderList, std::string_view libraryFileName)
 {
