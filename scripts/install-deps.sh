@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev libcups2-dev
-    pxlib-dev nlohmann-json3-dev
+    pxlib-dev nlohmann-json3-dev libical-dev qt6-wayland
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev remind birthday time python3 poppler-utils
-                  desktop-file-utils xvfb xauth libx11-dev libxdamage-dev libxtst-dev)
+                  desktop-file-utils xvfb xauth libx11-dev libxdamage-dev libxtst-dev
+                  dbus dbus-x11 python3-dbusmock weston appstream openbox)
 fi
 
 missing=()
