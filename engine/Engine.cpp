@@ -337,7 +337,7 @@ DBIResult Engine::GetFieldDescs(uintptr_t handle, FLDDesc *descs)
         CopyText(d.szName, f.name);
         d.iFldType = f.logicalType;
         d.iSubType = f.subType;
-        d.iUnits1 = f.isText() ? static_cast<int16_t>(f.size) : int16_t { 0 };
+        d.iUnits1 = f.IsText() ? static_cast<int16_t>(f.size) : int16_t { 0 };
         d.iOffset = f.offset;
         d.iLen = f.deliveredLen;
         d.cNativeType = f.letter;

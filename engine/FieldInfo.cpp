@@ -55,7 +55,7 @@ namespace {
 
 } // namespace
 
-bool FieldInfo::isBlob() const { return logicalType == fldBLOB; }
+bool FieldInfo::IsBlob() const { return logicalType == fldBLOB; }
 
 bool DescribeFields(const paradox::Table &table, std::vector<FieldInfo> &out)
 {

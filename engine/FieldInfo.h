@@ -19,8 +19,8 @@ struct FieldInfo {
     uint16_t offset = 0; // in the raw record
     uint16_t size = 0; // bytes in the raw record
     uint16_t deliveredLen = 0; // bytes DbiGetField writes
-    bool isText() const { return letter == 'A'; }
-    bool isBlob() const;
+    bool IsText() const { return letter == 'A'; }
+    bool IsBlob() const;
 };
 
 // Maps every field of a table; false when a field's size does not fit its type or the field

@@ -56,7 +56,7 @@ int KeyComparator::Compare(const uint8_t *a, const uint8_t *b) const
         const uint8_t *x = a + f.offset;
         const uint8_t *y = b + f.offset;
         int c = 0;
-        if (f.isText()) {
+        if (f.IsText()) {
             const std::size_t limit
                 = part.partialLen ? std::min<std::size_t>(part.partialLen, f.size) : f.size;
             if (m_twoLevel)
@@ -88,7 +88,7 @@ std::shared_ptr<const Ordering> BuildOrdering(const paradox::Table &table, const
         // dates and logical values order as their bytes, as Paradox orders them: that order is
         // trusted. Text keys are checked, since the table's collation may differ from ours.
         const bool textKey = std::any_of(
-            def.fields.begin(), def.fields.end(), [&](uint16_t f) { return fields[f - 1u].isText(); });
+            def.fields.begin(), def.fields.end(), [&](uint16_t f) { return fields[f - 1u].IsText(); });
         if (!textKey)
             return ordering;
         const auto key = [&](uint32_t r) { return table.KeyPrefix(r); };

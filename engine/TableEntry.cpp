@@ -162,7 +162,7 @@ DBIResult TableEntry::AddIndex(IndexDef &def)
         const uint16_t f = def.fields[i];
         if (f == 0 || f > fieldCount)
             return DBIERR_INVALIDFIELD;
-        if (m_fields[f - 1u].isBlob())
+        if (m_fields[f - 1u].IsBlob())
             return DBIERR_INVALIDPARAM; // blobs are not in the record; they cannot order it
         if (std::count(def.fields.begin(), def.fields.end(), f) > 1)
             return DBIERR_INVALIDPARAM;

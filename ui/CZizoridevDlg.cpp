@@ -128,69 +128,70 @@ void CZizoridevDlg::CreateControls()
 {
     // The template's controls in template order, which is also their tab order.
     const DialogUnits units(font());
-    for (const dlg102::TemplateControl &control : dlg102::Controls()) {
+    for (const ReminderDialogTemplate::TemplateControl &control : ReminderDialogTemplate::Controls()) {
         const QString text = QString::fromUtf8(control.text);
         QWidget *widget = nullptr;
         switch (control.kind) {
-        case dlg102::ControlKind::LeftText:
-            if (control.id == dlg102::Details) {
+        case ReminderDialogTemplate::ControlKind::LeftText:
+            if (control.id == ReminderDialogTemplate::Details) {
                 widget = m_details = new DetailsLabel(text, this);
             } else {
                 auto *label = new QLabel(text, this);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                label->setWordWrap(control.id == dlg102::Instructions);
+                label->setWordWrap(control.id == ReminderDialogTemplate::Instructions);
                 label->setTextFormat(Qt::PlainText);
                 widget = label;
-                if (control.id == dlg102::Instructions)
+                if (control.id == ReminderDialogTemplate::Instructions)
                     m_instructions = label;
-                else if (control.id == dlg102::ListCaption)
+                else if (control.id == ReminderDialogTemplate::ListCaption)
                     m_listCaption = label;
                 else
                     m_detailsCaption = label;
             }
             break;
-        case dlg102::ControlKind::BlackFrame: {
+        case ReminderDialogTemplate::ControlKind::BlackFrame: {
             auto *frame = new QFrame(this);
             frame->setFrameStyle(QFrame::Box | QFrame::Plain);
             frame->setPalette(QPalette(Qt::black));
             widget = frame;
-            if (control.id == dlg102::ProgramNamePlace)
+            if (control.id == ReminderDialogTemplate::ProgramNamePlace)
                 m_programNamePlace = frame;
-            else if (control.id == dlg102::ButtonFramePlace)
+            else if (control.id == ReminderDialogTemplate::ButtonFramePlace)
                 m_buttonFramePlace = frame;
             else
                 m_headerPlace = frame;
             break;
         }
-        case dlg102::ControlKind::EtchedVertical:
+        case ReminderDialogTemplate::ControlKind::EtchedVertical:
             widget = m_columnRule = NewRule(this, QFrame::VLine);
             break;
-        case dlg102::ControlKind::EtchedHorizontal:
+        case ReminderDialogTemplate::ControlKind::EtchedHorizontal:
             widget = NewRule(this, QFrame::HLine);
-            if (control.id == dlg102::ButtonsRule)
+            if (control.id == ReminderDialogTemplate::ButtonsRule)
                 m_buttonsRule = static_cast<QFrame *>(widget);
             else
                 m_headerRule = static_cast<QFrame *>(widget);
             break;
-        case dlg102::ControlKind::DefaultButton:
+        case ReminderDialogTemplate::ControlKind::DefaultButton:
             // Has no command: being the hidden default, it makes Enter do nothing.
             m_hiddenDefault = new QPushButton(text, this);
             m_hiddenDefault->setDefault(true);
             widget = m_hiddenDefault;
             break;
-        case dlg102::ControlKind::OwnerDrawnList:
+        case ReminderDialogTemplate::ControlKind::OwnerDrawnList:
             widget = m_listBox = new ReminderListBox(this);
             m_listBox->setAccessibleName(QStringLiteral("Today's reminders"));
             break;
-        case dlg102::ControlKind::CheckBox:
+        case ReminderDialogTemplate::ControlKind::CheckBox:
             widget = m_dontRemindBox = new QCheckBox(text, this);
             break;
         }
         widget->setObjectName(QString::number(control.id));
         QRect place = units.ToPixels(control.place);
         // A text control is never narrower or lower than its text needs in this font.
-        if (control.id == dlg102::DontRemindBox || control.id == dlg102::ListCaption
-            || control.id == dlg102::DetailsCaption)
+        if (control.id == ReminderDialogTemplate::DontRemindBox
+            || control.id == ReminderDialogTemplate::ListCaption
+            || control.id == ReminderDialogTemplate::DetailsCaption)
             place.setSize(place.size().expandedTo(widget->sizeHint()));
         Place(widget, place);
         widget->setVisible(control.visible);
@@ -241,7 +242,7 @@ bool CZizoridevDlg::OnInitDialog()
     if (m_buttonFrame == nullptr) {
         m_buttonFrame = new ::ButtonFrame(this);
         m_buttonFrame->Create(buttonPlace.x(), buttonPlace.y(), m_buttonSet.picture, ButtonPictureWidth,
-            ButtonPictureHeight, m_buttonSet.table, dlg102::HeaderPlace);
+            ButtonPictureHeight, m_buttonSet.table, ReminderDialogTemplate::HeaderPlace);
         m_buttonFrame->SetCommandHandler([this](int commandId) { OnCommand(commandId); });
         // The commands from the keyboard too, wherever the focus is in the window.
         m_buttonFrame->AddShortcut(QKeySequence(Qt::ALT | Qt::Key_K), command::StartFamilyTree);

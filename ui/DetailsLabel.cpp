@@ -28,7 +28,7 @@ DetailsLabel::DetailsLabel(const QString &text, QWidget *parent)
 void DetailsLabel::CreateChildren()
 {
     m_textBox = new QPlainTextEdit(this);
-    m_textBox->setObjectName(QString::number(dlg102::DetailsTextBox));
+    m_textBox->setObjectName(QString::number(ReminderDialogTemplate::DetailsTextBox));
     m_textBox->setAccessibleName(QStringLiteral("Details"));
     m_textBox->setFont(m_font);
     m_textBox->setReadOnly(true);

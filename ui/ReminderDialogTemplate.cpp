@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdlib>
 
-namespace dlg102 {
+namespace ReminderDialogTemplate {
 
 namespace {
 
@@ -40,4 +40,4 @@ const TemplateControl &Control(int id) noexcept
     std::abort();
 }
 
-} // namespace dlg102
+} // namespace ReminderDialogTemplate

@@ -7,7 +7,7 @@
 // Dialog template 102, the reminders window: its controls with their ids, kinds, texts and
 // places in dialog units (x, y, width, height), in template order. The window is built from
 // this table; the ids are also the controls' object names.
-namespace dlg102 {
+namespace ReminderDialogTemplate {
 
 constexpr int Width = 376; // dialog units
 constexpr int Height = 276;
@@ -49,4 +49,4 @@ struct TemplateControl {
 std::span<const TemplateControl> Controls() noexcept;
 const TemplateControl &Control(int id) noexcept;
 
-} // namespace dlg102
+} // namespace ReminderDialogTemplate

@@ -14,21 +14,21 @@ namespace paradox {
 namespace {
 
     // Little-endian header numbers. Callers have checked that the bytes are there.
-    uint16_t readU16(const uint8_t *bytes, std::size_t at)
+    uint16_t ReadU16(const uint8_t *bytes, std::size_t at)
     {
         return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
     }
 
-    uint16_t readU16(const FileBytes &bytes, std::size_t at) { return readU16(bytes.data(), at); }
+    uint16_t ReadU16(const FileBytes &bytes, std::size_t at) { return ReadU16(bytes.data(), at); }
 
-    uint32_t readU32(const FileBytes &bytes, std::size_t at)
+    uint32_t ReadU32(const FileBytes &bytes, std::size_t at)
     {
         return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8
             | static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
     }
 
     // Reads exactly `size` bytes at `offset`; false when the file holds fewer there.
-    bool preadAll(int fd, std::size_t offset, std::size_t size, uint8_t *dest)
+    bool PreadAll(int fd, std::size_t offset, std::size_t size, uint8_t *dest)
     {
         std::size_t done = 0;
         while (done < size) {
@@ -145,7 +145,7 @@ Error Table::Open(const std::string &path, std::shared_ptr<const Table> &out)
         // A small table is read whole at once: it then keeps its version whatever happens to
         // the file.
         table->m_bytes.resize(table->m_fileSize);
-        if (!preadAll(table->m_fd, 0, table->m_fileSize, table->m_bytes.data()) || !table->stillSameFile())
+        if (!PreadAll(table->m_fd, 0, table->m_fileSize, table->m_bytes.data()) || !table->StillSameFile())
             return Error::Changed;
         table->m_resident = true;
         ::close(table->m_fd);
@@ -184,7 +184,7 @@ RecordLayout Table::Layout() const
     return layout;
 }
 
-bool Table::adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCount)
+bool Table::Adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCount)
 {
     using namespace format;
     // Detect and prevent over-reads: every record must lie inside a whole block of the file,
@@ -224,17 +224,17 @@ Error Table::FromBytes(std::vector<uint8_t> bytes, std::shared_ptr<const Table> 
 Error Table::Finish(std::shared_ptr<Table> table, std::shared_ptr<const Table> &out)
 {
     FileBytes header(std::min(table->m_fileSize, kMaxHeaderSize));
-    if (!table->readAt(0, header.size(), header.data()))
+    if (!table->ReadAt(0, header.size(), header.data()))
         return Error::TooShort;
-    if (const Error error = table->load(header); error != Error::None)
+    if (const Error error = table->Load(header); error != Error::None)
         return error;
-    if (table->m_fd >= 0 && !table->stillSameFile())
+    if (table->m_fd >= 0 && !table->StillSameFile())
         return Error::Changed;
     out = std::move(table);
     return Error::None;
 }
 
-bool Table::readAt(std::size_t offset, std::size_t size, uint8_t *dest) const
+bool Table::ReadAt(std::size_t offset, std::size_t size, uint8_t *dest) const
 {
     if (offset > m_fileSize || size > m_fileSize - offset)
         return false;
@@ -244,10 +244,10 @@ bool Table::readAt(std::size_t offset, std::size_t size, uint8_t *dest) const
         std::memcpy(dest, m_bytes.data() + offset, size);
         return true;
     }
-    return preadAll(m_fd, offset, size, dest);
+    return PreadAll(m_fd, offset, size, dest);
 }
 
-bool Table::stillSameFile() const
+bool Table::StillSameFile() const
 {
     struct stat info { };
     if (::fstat(m_fd, &info) != 0)
@@ -269,7 +269,7 @@ Error Table::ReadRecord(uint32_t i, uint8_t *dest) const
         return Error::None;
     }
     // Checked after the read: a write that landed before it changed the identity.
-    if (!preadAll(m_fd, m_records[i], m_recordSize, dest) || !stillSameFile())
+    if (!PreadAll(m_fd, m_records[i], m_recordSize, dest) || !StillSameFile())
         return Error::Changed;
     // A small table of which a good part has been read one record at a time (a link table,
     // looked up for every event) is cheaper read whole: one read instead of a read for each of
@@ -280,7 +280,7 @@ Error Table::ReadRecord(uint32_t i, uint8_t *dest) const
     return Error::None;
 }
 
-const std::vector<uint32_t> &Table::recordsInFileOrder() const
+const std::vector<uint32_t> &Table::RecordsInFileOrder() const
 {
     // Empty when the chain runs through the file from front to back, as it mostly does.
     if (m_fileOrder.empty() && !std::is_sorted(m_records.begin(), m_records.end())) {
@@ -293,10 +293,10 @@ const std::vector<uint32_t> &Table::recordsInFileOrder() const
     return m_fileOrder;
 }
 
-bool Table::readPiece(std::size_t offset, std::size_t size, FileBytes &piece) const
+bool Table::ReadPiece(std::size_t offset, std::size_t size, FileBytes &piece) const
 {
     piece.resize(size);
-    return preadAll(m_fd, offset, size, piece.data());
+    return PreadAll(m_fd, offset, size, piece.data());
 }
 
 Error Table::LoadAll() const
@@ -304,7 +304,7 @@ Error Table::LoadAll() const
     if (m_resident)
         return Error::None;
     FileBytes bytes(m_fileSize);
-    if (!preadAll(m_fd, 0, m_fileSize, bytes.data()) || !stillSameFile())
+    if (!PreadAll(m_fd, 0, m_fileSize, bytes.data()) || !StillSameFile())
         return Error::Changed;
     m_bytes = std::move(bytes);
     m_resident = true;
@@ -316,7 +316,7 @@ Error Table::LoadAll() const
     return Error::None;
 }
 
-Error Table::load(const FileBytes &header)
+Error Table::Load(const FileBytes &header)
 {
     using namespace format;
     const std::size_t fileSize = m_fileSize;
@@ -337,7 +337,7 @@ Error Table::load(const FileBytes &header)
     if (fileType != kFileTypeKeyed && fileType != kFileTypeUnkeyed)
         return Error::BadHeader; // an index file, or damage
 
-    const std::size_t headerSize = readU16(header, kHeaderSize);
+    const std::size_t headerSize = ReadU16(header, kHeaderSize);
     if (headerSize < fieldTable)
         return Error::BadHeader;
     if (headerSize > fileSize)
@@ -348,14 +348,14 @@ Error Table::load(const FileBytes &header)
         return Error::BadHeader;
     m_blockSize = blockKb * 1024;
 
-    m_recordSize = readU16(header, kRecordSize);
+    m_recordSize = ReadU16(header, kRecordSize);
     if (m_recordSize == 0 || m_recordSize > m_blockSize - kBlockHeaderSize)
         return Error::BadHeader;
 
     // Encryption: a known scheme is refused as such; words that are no scheme are damage.
-    const uint32_t encryption1 = readU32(header, kEncryption1);
+    const uint32_t encryption1 = ReadU32(header, kEncryption1);
     if (extended) {
-        const uint32_t encryption2 = readU32(header, kEncryption2);
+        const uint32_t encryption2 = ReadU32(header, kEncryption2);
         if (encryption1 != 0 && encryption1 != kEncryptionMarker)
             return Error::BadHeader;
         if (encryption2 != 0)
@@ -364,36 +364,36 @@ Error Table::load(const FileBytes &header)
         return Error::Encrypted;
     }
 
-    const std::size_t fieldCount = readU16(header, kNumFields);
+    const std::size_t fieldCount = ReadU16(header, kNumFields);
     if (fieldCount < 1 || fieldCount > 255)
         return Error::BadFieldTable;
-    m_keyFields = readU16(header, kPrimaryKeyFields);
+    m_keyFields = ReadU16(header, kPrimaryKeyFields);
     if (m_keyFields > fieldCount)
         return Error::BadHeader;
 
     if (extended) {
-        const uint16_t codePage = readU16(header, kDosCodePage);
+        const uint16_t codePage = ReadU16(header, kDosCodePage);
         m_codePage = codePage == 0 ? 437 : codePage;
     }
 
-    if (const Error error = loadFields(header, fieldTable, headerSize, fieldCount); error != Error::None)
+    if (const Error error = LoadFields(header, fieldTable, headerSize, fieldCount); error != Error::None)
         return error;
     if (m_keyFields > 0) {
         const Field &last = m_fields[m_keyFields - 1u];
         m_keyPrefixSize = static_cast<uint16_t>(last.offset + last.size); // <= record size
     }
 
-    const uint32_t recordCount = readU32(header, kNumRecords);
+    const uint32_t recordCount = ReadU32(header, kNumRecords);
     if (recordCount > kMaxRecords)
         return Error::TooLarge;
-    if (m_saved != nullptr && adopt(*m_saved, headerSize, recordCount)) {
+    if (m_saved != nullptr && Adopt(*m_saved, headerSize, recordCount)) {
         m_usedSavedLayout = true;
         return Error::None;
     }
-    return loadBlocks(headerSize, readU16(header, kFirstBlock), recordCount, readU16(header, kFileBlocks));
+    return LoadBlocks(headerSize, ReadU16(header, kFirstBlock), recordCount, ReadU16(header, kFileBlocks));
 }
 
-Error Table::loadFields(
+Error Table::LoadFields(
     const FileBytes &header, std::size_t fieldTable, std::size_t headerSize, std::size_t count)
 {
     using namespace format;
@@ -452,7 +452,7 @@ Error Table::loadFields(
     return Error::None;
 }
 
-Error Table::loadBlocks(
+Error Table::LoadBlocks(
     std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks)
 {
     using namespace format;
@@ -485,15 +485,15 @@ Error Table::loadBlocks(
         if (m_resident) {
             bytes = m_bytes.data() + start;
         } else {
-            if (!preadAll(m_fd, start, count * m_blockSize, chunk.data()))
+            if (!PreadAll(m_fd, start, count * m_blockSize, chunk.data()))
                 return Error::Changed; // shorter than when it was opened
             bytes = chunk.data();
         }
         for (std::size_t i = 0; i < count; ++i) {
             const uint8_t *block = bytes + i * m_blockSize;
             const std::size_t b = first + i;
-            next[b] = readU16(block, 0);
-            const int addDataSize = static_cast<int16_t>(readU16(block, 4));
+            next[b] = ReadU16(block, 0);
+            const int addDataSize = static_cast<int16_t>(ReadU16(block, 4));
             // The offset of the last record from the first: a whole number of records, -1
             // record when the block is empty, and the records inside the block.
             const int used = addDataSize + m_recordSize;

@@ -178,20 +178,20 @@ private:
     Table() = default;
     // Reads `size` bytes at `offset` of the table's bytes (memory or file); false when they are
     // not all there.
-    bool readAt(std::size_t offset, std::size_t size, uint8_t *dest) const;
-    Error load(const FileBytes &header);
-    Error loadFields(
+    bool ReadAt(std::size_t offset, std::size_t size, uint8_t *dest) const;
+    Error Load(const FileBytes &header);
+    Error LoadFields(
         const FileBytes &header, std::size_t fieldTable, std::size_t headerSize, std::size_t count);
-    Error loadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks);
-    bool stillSameFile() const;
+    Error LoadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks);
+    bool StillSameFile() const;
     // The records ordered by their place in the file, and one piece of it at a time.
-    const std::vector<uint32_t> &recordsInFileOrder() const;
-    bool readPiece(std::size_t offset, std::size_t size, FileBytes &piece) const;
+    const std::vector<uint32_t> &RecordsInFileOrder() const;
+    bool ReadPiece(std::size_t offset, std::size_t size, FileBytes &piece) const;
 
     // Opens the file without blocking and takes its identity; a folder, FIFO or device is refused.
     static Error OpenFile(const std::string &path, std::shared_ptr<Table> &table);
     static Error Finish(std::shared_ptr<Table> table, std::shared_ptr<const Table> &out);
-    bool adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCount);
+    bool Adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCount);
 
     int m_fd = -1; // the open file; -1 once resident
     RecordLayout *m_saved = nullptr; // during the open only
@@ -223,7 +223,7 @@ template <typename Visit> Error Table::ForEachRecord(Visit &&visit) const
             visit(i, Record(i));
         return Error::None;
     }
-    const std::vector<uint32_t> &order = recordsInFileOrder();
+    const std::vector<uint32_t> &order = RecordsInFileOrder();
     const std::size_t pieceSize = std::max<std::size_t>(std::size_t(1) << 20, m_recordSize);
     FileBytes piece;
     std::size_t pieceStart = 0;
@@ -234,12 +234,12 @@ template <typename Visit> Error Table::ForEachRecord(Visit &&visit) const
         if (at < pieceStart || at + m_recordSize > pieceEnd) {
             pieceStart = at;
             pieceEnd = std::min(m_fileSize, at + pieceSize);
-            if (!readPiece(pieceStart, pieceEnd - pieceStart, piece))
+            if (!ReadPiece(pieceStart, pieceEnd - pieceStart, piece))
                 return Error::Changed;
         }
         visit(i, piece.data() + (at - pieceStart));
     }
-    return stillSameFile() ? Error::None : Error::Changed;
+    return StillSameFile() ? Error::None : Error::Changed;
 }
 
 // Field values in file form: numbers are big-endian with the sign bit flipped; a field whose

@@ -9,7 +9,7 @@ namespace paradox {
 
 namespace {
 
-    uint64_t readBig(const uint8_t *field, int bytes)
+    uint64_t ReadBig(const uint8_t *field, int bytes)
     {
         uint64_t value = 0;
         for (int i = 0; i < bytes; ++i)
@@ -17,7 +17,7 @@ namespace {
         return value;
     }
 
-    void writeBig(uint64_t value, uint8_t *field, int bytes)
+    void WriteBig(uint64_t value, uint8_t *field, int bytes)
     {
         for (int i = bytes - 1; i >= 0; --i) {
             field[i] = static_cast<uint8_t>(value);
@@ -36,15 +36,15 @@ bool IsBlank(const uint8_t *field, std::size_t size)
     return size == 0 || (field[0] == 0 && std::memcmp(field, field + 1, size - 1) == 0);
 }
 
-int16_t DecodeShort(const uint8_t *field) { return static_cast<int16_t>(readBig(field, 2) ^ 0x8000); }
+int16_t DecodeShort(const uint8_t *field) { return static_cast<int16_t>(ReadBig(field, 2) ^ 0x8000); }
 
-int32_t DecodeLong(const uint8_t *field) { return static_cast<int32_t>(readBig(field, 4) ^ 0x80000000); }
+int32_t DecodeLong(const uint8_t *field) { return static_cast<int32_t>(ReadBig(field, 4) ^ 0x80000000); }
 
 // A number is stored with its sign bit set when positive and with every bit inverted when
 // negative, so that the bytes sort as the numbers do.
 double DecodeNumber(const uint8_t *field)
 {
-    uint64_t bits = readBig(field, 8);
+    uint64_t bits = ReadBig(field, 8);
     bits = (bits & kSign64) != 0 ? bits ^ kSign64 : ~bits;
     return std::bit_cast<double>(bits);
 }
@@ -57,19 +57,19 @@ bool DecodeLogical(const uint8_t *field)
 
 void EncodeShort(int16_t value, uint8_t *field)
 {
-    writeBig(static_cast<uint16_t>(value) ^ 0x8000u, field, 2);
+    WriteBig(static_cast<uint16_t>(value) ^ 0x8000u, field, 2);
 }
 
 void EncodeLong(int32_t value, uint8_t *field)
 {
-    writeBig(static_cast<uint32_t>(value) ^ 0x80000000u, field, 4);
+    WriteBig(static_cast<uint32_t>(value) ^ 0x80000000u, field, 4);
 }
 
 void EncodeNumber(double value, uint8_t *field)
 {
     uint64_t bits = std::bit_cast<uint64_t>(value);
     bits = (bits & kSign64) == 0 ? bits | kSign64 : ~bits;
-    writeBig(bits, field, 8);
+    WriteBig(bits, field, 8);
 }
 
 void EncodeLogical(bool value, uint8_t *field) { field[0] = value ? 0x81 : 0x80; }

@@ -17,19 +17,19 @@ namespace {
 ReminderWindowRects TemplateRects()
 {
     const DialogUnits units(6, 13);
-    const auto at = [&](int id) { return units.ToPixels(dlg102::Control(id).place); };
+    const auto at = [&](int id) { return units.ToPixels(ReminderDialogTemplate::Control(id).place); };
     ReminderWindowRects r;
-    r.headerRule = at(dlg102::HeaderRule);
-    r.buttonFrame = QRect(at(dlg102::ButtonFramePlace).topLeft(), QSize(166, 112));
-    r.buttonsRule = at(dlg102::ButtonsRule);
-    r.instructions = at(dlg102::Instructions);
-    r.columnRule = at(dlg102::ColumnRule);
-    r.headerPlace = at(dlg102::HeaderPlace);
-    r.dontRemindBox = at(dlg102::DontRemindBox);
-    r.details = at(dlg102::Details);
-    r.detailsCaption = at(dlg102::DetailsCaption);
-    r.listCaption = at(dlg102::ListCaption);
-    r.listBox = at(dlg102::ListBox);
+    r.headerRule = at(ReminderDialogTemplate::HeaderRule);
+    r.buttonFrame = QRect(at(ReminderDialogTemplate::ButtonFramePlace).topLeft(), QSize(166, 112));
+    r.buttonsRule = at(ReminderDialogTemplate::ButtonsRule);
+    r.instructions = at(ReminderDialogTemplate::Instructions);
+    r.columnRule = at(ReminderDialogTemplate::ColumnRule);
+    r.headerPlace = at(ReminderDialogTemplate::HeaderPlace);
+    r.dontRemindBox = at(ReminderDialogTemplate::DontRemindBox);
+    r.details = at(ReminderDialogTemplate::Details);
+    r.detailsCaption = at(ReminderDialogTemplate::DetailsCaption);
+    r.listCaption = at(ReminderDialogTemplate::ListCaption);
+    r.listBox = at(ReminderDialogTemplate::ListBox);
     return r;
 }
 
