@@ -116,7 +116,8 @@ typedef struct DbiLdObj *pDBILdObj; /* opaque language driver (code page) object
 #define DBIERR_ENCRYPTED 10753 /* the table is encrypted with a scheme the engine refuses */
 #define DBIERR_INVALIDFILTER 10052 /* a malformed filter expression block */
 #define DBIERR_NOMEMORY                                                                                      \
-    8197 /* out of memory, or a table over the engine's size caps (a file of 256 MiB, 2,097,152 rows) */
+    8197 /* out of memory, or a table larger than the Paradox format allows (a file over 2 GiB, more than    \
+            2,147,057,670 rows) */
 #define DBIERR_CATALOGWRITE                                                                                  \
     11014 /* reserved: a catalog that cannot be written is not an error                                      \
              (see "Index catalog" above) */

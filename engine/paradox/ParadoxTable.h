@@ -104,13 +104,14 @@ struct RecordLayout {
 
 class Table {
 public:
-    // Caps that keep a hostile header from costing more than a real family database would:
-    // larger files and record counts are TooLarge. The largest family trees hold some hundreds
-    // of thousands of people, and their link tables a few rows an event: 2^21 rows leave room
-    // for those while keeping the dearest single engine call (an index over a whole table, a
-    // stable sort) near a second, and its memory near 16 bytes a row besides the file's.
-    static constexpr std::size_t kMaxFileSize = std::size_t(256) << 20; // 256 MiB
-    static constexpr uint32_t kMaxRecords = uint32_t(1) << 21; // 2,097,152 rows
+    // The largest table the Paradox format can describe: block numbers are 16-bit, so a file
+    // holds at most 65,535 blocks of at most 32 KiB after a header of at most 64 KiB (2 GiB in
+    // all), and each block at most (32 KiB - 6) / record size records (2,147,057,670 rows at a
+    // record size of 1). Larger files and record counts are TooLarge. These are the format's
+    // own limits, not the reader's: memory follows what is read (an offset of 4 bytes a row
+    // and the records a caller reads), never a count the header claims.
+    static constexpr std::size_t kMaxFileSize = 0xFFFF + std::size_t(0xFFFF) * (32u << 10);
+    static constexpr uint32_t kMaxRecords = 0xFFFFu * ((32u << 10) - 6);
 
     Table(const Table &) = delete;
     Table &operator=(const Table &) = delete;

@@ -316,3 +316,63 @@ TEST(ParadoxTable, OpenReadsTheFileAndRefusesWhatIsNoTable)
 
     EXPECT_EQ(Table::FromBytes({}, table), Error::TooShort);
 }
+
+// A table larger than any small cap a reader might set (here 272 MiB, 8,300 full blocks of
+// 32 KiB) opens and reads to its last record: the caps are the format's own. The file is made
+// from a table pxlib wrote, its one block repeated, each record tagged with its number.
+TEST(ParadoxTable, ATableOverAQuarterGigabyteIsRead)
+{
+    const std::vector<FieldSpec> fields = { { "Tag", 'A', 12 }, { "Rest", 'A', 255 }, { "More", 'A', 255 } };
+    TableOptions options;
+    options.blockSizeKb = 32;
+    std::vector<uint8_t> bytes
+        = WriteTable(fields, { { Bytes { "r0" }, Bytes { "" }, Bytes { "" } } }, options);
+    const std::size_t headerSize = bytes[2] | (bytes[3] << 8);
+    const std::size_t recordSize = bytes[0] | (bytes[1] << 8);
+    ASSERT_EQ(recordSize, 12u + 255u + 255u);
+    constexpr std::size_t kBlock = 32 << 10;
+    constexpr uint32_t kBlocks = 8300;
+    const std::size_t perBlock = (kBlock - 6) / recordSize;
+    const uint32_t records = static_cast<uint32_t>(kBlocks * perBlock);
+    const auto put16 = [](uint8_t *p, std::size_t v) {
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+    };
+    std::vector<uint8_t> header(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(headerSize));
+    for (int i = 0; i < 4; ++i)
+        header[6 + i] = static_cast<uint8_t>(records >> (8 * i));
+    put16(&header[0x0C], kBlocks);
+    put16(&header[0x0E], 1);
+    put16(&header[0x10], kBlocks);
+
+    zztest::TempFolder folder;
+    const std::string path = (folder / "big.db").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(header.data()), static_cast<std::streamsize>(header.size()));
+        std::vector<uint8_t> block(kBlock, 0);
+        for (uint32_t b = 1; b <= kBlocks; ++b) {
+            std::fill(block.begin(), block.end(), 0);
+            put16(&block[0], b == kBlocks ? 0 : b + 1);
+            put16(&block[2], b - 1);
+            put16(&block[4], (perBlock - 1) * recordSize);
+            for (std::size_t r = 0; r < perBlock; ++r) {
+                const std::string tag = "r" + std::to_string((b - 1) * perBlock + r);
+                std::copy(
+                    tag.begin(), tag.end(), block.begin() + 6 + static_cast<std::ptrdiff_t>(r * recordSize));
+            }
+            out.write(
+                reinterpret_cast<const char *>(block.data()), static_cast<std::streamsize>(block.size()));
+        }
+        ASSERT_TRUE(out.good());
+    }
+    ASSERT_GT(std::filesystem::file_size(path), std::size_t(256) << 20);
+
+    std::shared_ptr<const Table> table;
+    const Error error = Table::Open(path, table);
+    ASSERT_EQ(error, Error::None) << ErrorText(error);
+    ASSERT_EQ(table->RecordCount(), records);
+    EXPECT_FALSE(table->IsResident());
+    for (const uint32_t row : { 0u, records / 2, records - 1 })
+        EXPECT_EQ(text(*table, row, 0), padded("r" + std::to_string(row), 12));
+}
