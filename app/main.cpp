@@ -1,5 +1,6 @@
 #include "app/CZizoridevApp.h"
 #include "app/ListOptions.h"
+#include "app/ProgramVersion.h"
 #include "app/WindowModule.h"
 #include "familydb/ErrorLog.h"
 #include "platform/ProgramFolder.h"
@@ -11,6 +12,16 @@
 int main(int argc, char *argv[])
 {
     const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    // Asking how to use the program touches nothing, not even the error log of the last run; output
+    // that could not be written is a failure, as for every GNU program.
+    if (command.help) {
+        std::cout << HelpText() << std::flush;
+        return std::cout ? 0 : 1;
+    }
+    if (command.version) {
+        std::cout << VersionText(ExecutableFolder()) << std::flush;
+        return std::cout ? 0 : 1;
+    }
     // The window's run is handed to its module before anything of the program runs here, so
     // that the module's start-up state is the only one in the process.
     if (command.error.empty() && !command.listing)
@@ -20,7 +31,7 @@ int main(int argc, char *argv[])
     OpenProcessErrorLog();
     if (!command.error.empty()) {
         // What was wrong first, then how it is done right.
-        std::cerr << "zizoridev: " << command.error << '\n' << UsageText() << '\n';
+        std::cerr << "zizoridev: " << command.error << '\n' << TryHelpText() << '\n';
         return 2;
     }
 

@@ -7,7 +7,7 @@
 #                              vkllog.txt)
 #   <prefix>/bin/zizoridev     a link to the program
 #   <prefix>/share/applications/zizoridev.desktop, share/icons/hicolor/*/apps/zizoridev.png,
-#   <prefix>/share/man/man1/zizoridev.1
+#   <prefix>/share/man/man1/zizoridev.1, share/bash-completion/completions/zizoridev
 #   the autostart entry zizoridev.desktop: ~/.config/autostart for a prefix in the home folder,
 #   /etc/xdg/autostart for /usr, <prefix>/etc/xdg/autostart otherwise (ZZ_INSTALL_AUTOSTARTDIR
 #   chooses another)
@@ -18,6 +18,10 @@ install(TARGETS zizoridev RUNTIME DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
 install(TARGETS zizoridev_window idapi32 LIBRARY DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/res/vkl.hlp DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/share/zizoridev.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Where bash-completion looks for a command's completion, under the system's and the user's
+# data folders alike (~/.local/share/bash-completion/completions for a per-user installation).
+install(FILES ${PROJECT_SOURCE_DIR}/share/bash-completion/zizoridev
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # The program icon in the sizes drawn for it (res/icons/128-<size>.png).
 file(GLOB zz_icons ${PROJECT_SOURCE_DIR}/res/icons/128-*.png)

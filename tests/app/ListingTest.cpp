@@ -18,7 +18,7 @@ protected:
 
 } // namespace
 
-TEST_F(Listing, BadArgumentsSayWhatWasWrongAboveTheUsageLine)
+TEST_F(Listing, BadArgumentsSayWhatWasWrongAndWhereHelpIs)
 {
     const struct {
         std::vector<std::string> arguments;
@@ -32,8 +32,7 @@ TEST_F(Listing, BadArgumentsSayWhatWasWrongAboveTheUsageLine)
     for (const auto &c : cases) {
         const zztest::ProgramResult result = List(c.arguments);
         EXPECT_EQ(result.exitCode, 2) << c.problem;
-        EXPECT_EQ(result.err,
-            "zizoridev: " + c.problem + "\nusage: zizoridev [--list [--date YYYY-MM-DD] [--details]]\n");
+        EXPECT_EQ(result.err, "zizoridev: " + c.problem + "\nTry 'zizoridev --help' for more information.\n");
         EXPECT_EQ(result.out, "");
     }
 }

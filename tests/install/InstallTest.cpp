@@ -67,6 +67,7 @@ TEST(InstallTest, PerUserInstallationWorksWithNoFurtherStep)
     EXPECT_TRUE(fs::is_symlink(prefix / "bin/zizoridev"));
     EXPECT_EQ(fs::canonical(prefix / "bin/zizoridev"), fs::canonical(programDir / "zizoridev"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/zizoridev.1"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/bash-completion/completions/zizoridev"));
     for (const char *size : { "16x16", "32x32", "48x48", "128x128", "256x256" })
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor" / size / "apps/zizoridev.png"))
             << size;
