@@ -1,6 +1,7 @@
 #include "CZizoridevApp.h"
 
 #include "app/EngineLibraryPath.h"
+#include "app/ReminderSession.h"
 #include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "app/settings/StoredSuppressions.h"
@@ -11,6 +12,7 @@
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "utl/ProgramHelpFile.h"
 #include "zizoridev/list/TodaysList.h"
 
 #include <cstdlib>
@@ -57,7 +59,7 @@ bool CZizoridevApp::InitInstance()
 {
     // Paths beside the executable. They are held whole: a cut path would name another file.
     m_settingsPath = m_programFolder + LoadString(sid::SettingsFileName);
-    m_helpPath = m_programFolder + LoadString(sid::HelpFileName);
+    m_helpPath = HelpFileIn(m_programFolder);
 
     NameTables &names = ProcessNameTables();
     LoadNameTables(names);
@@ -73,8 +75,11 @@ bool CZizoridevApp::InitInstance()
 
     OpenFamilyDatabase(DatabaseFolder(*m_settings, m_programFolder));
     LoadSuppressions(*m_settings, m_suppressions, today);
-    RunReminders(today);
-    CloseFamilyDatabase();
+    {
+        ReminderSession session(*m_settings, m_suppressions, today, m_programFolder);
+        RunReminders(session);
+        session.CloseDatabase();
+    }
     if (m_listing)
         m_suppressions.Clear();
     else
@@ -114,24 +119,22 @@ bool CZizoridevApp::LoadEngineLibrary()
     return true;
 }
 
-void CZizoridevApp::RunReminders(const TableDate &today)
+void CZizoridevApp::RunReminders(ReminderSession &session)
 {
     if (m_listing) {
-        PrintListing(today);
+        PrintListing(session);
         return;
     }
     // The reminders window; with nothing due it ends during its set-up without being shown.
     if (m_windowRunner)
-        m_windowRunner(*m_settings, m_suppressions, today);
+        m_windowRunner(session);
 }
 
-void CZizoridevApp::PrintListing(const TableDate &today)
+void CZizoridevApp::PrintListing(ReminderSession &session)
 {
     ReminderRowModel rows;
-    // One set of readers for every row's linked names, closed before the database is.
-    WordingSources sources;
-    sources.linkedNames = KeptReadersLinkedNames();
-    BuildTodaysList(rows, m_suppressions, today, sources);
+    const WordingSources sources = session.Sources();
+    BuildTodaysList(rows, session.Suppressions(), session.Today(), sources);
     std::ostream &out = *m_listOut;
     for (int i = 0; i < rows.Count(); ++i) {
         out << rows.TextAt(i) << '\n';

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+class ReminderSession;
 class SettingsFile;
 
 // The application object. The whole program runs inside InitInstance: it forms the paths beside
@@ -21,9 +22,9 @@ public:
     // Shows a message that the user must acknowledge (caption, text). The default writes it to
     // standard error; the desktop program shows a message box with a single OK button.
     using MessageSink = std::function<void(const std::string &caption, const std::string &text)>;
-    // Runs the reminders window over the open family database: the settings, the dismissals it
-    // may change and today. Without one, a run that is not a listing shows nothing.
-    using WindowRunner = std::function<void(SettingsFile &, SuppressionList &, const TableDate &today)>;
+    // Runs the reminders window over the session of the open family database. Without one, a run
+    // that is not a listing shows nothing.
+    using WindowRunner = std::function<void(ReminderSession &)>;
 
     explicit CZizoridevApp(std::string programFolder);
     ~CZizoridevApp();
@@ -48,8 +49,8 @@ public:
 
 private:
     bool LoadEngineLibrary();
-    void RunReminders(const TableDate &today);
-    void PrintListing(const TableDate &today);
+    void RunReminders(ReminderSession &session);
+    void PrintListing(ReminderSession &session);
 
     std::string m_programFolder;
     std::string m_settingsPath;

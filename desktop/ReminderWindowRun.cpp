@@ -16,9 +16,9 @@ void ShowMessageBox(const std::string &caption, const std::string &text)
     box.exec();
 }
 
-void RunReminderWindow(SettingsFile &settings, SuppressionList &suppressions, const TableDate &today)
+void RunReminderWindow(ReminderSession &session)
 {
-    CZizoridevDlg window(settings, suppressions, today);
+    CZizoridevDlg window(session);
     window.DoModal();
 }
 

@@ -6,6 +6,7 @@
 # its own folder and of every folder listed before it, never of one listed after it. Folders that
 # do not exist are fine. tests, tools, bench and fuzz sit above everything and may include
 # anything. A folder with C++ files that is in neither list is an error: add it where it belongs.
+# A few layers are also kept out of particular folders below them (the forbidden list).
 #   scripts/check-layers.sh [REPOSITORY]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -29,6 +30,20 @@ layers=(
     desktop           # the desktop run, a module loaded only for the window
 )
 free=(tests tools bench fuzz)
+# Folders a layer may not include although they lie below it: "layer:folder" each. The window
+# reaches the family database only through the reminder session that the application hands it.
+forbidden=(
+    ui:familydb
+    ui:engine
+)
+
+# The forbidden folder of `layer` that path lies in, or "".
+forbidden_for() {
+    local layer=$1 path=$2 pair
+    for pair in "${forbidden[@]}"; do
+        [[ ${pair%%:*} == "$layer" && $path == "${pair#*:}"/* ]] && { echo "${pair#*:}"; return; }
+    done
+}
 
 # Where an include names a file: beside the including file, then from the repository root, then
 # from the engine's public header folder (the one include path besides the root).
@@ -74,6 +89,9 @@ while IFS= read -r file; do
         target_rank=$(rank_of "$target")
         if [[ $target_rank == free || -z $target_rank || $target_rank -gt $rank ]]; then
             echo "$file includes $target: ${layers[$rank]} may only include the folders listed before it"
+            failures=$((failures + 1))
+        elif [[ -n $(forbidden_for "${layers[$rank]}" "$target") ]]; then
+            echo "$file includes $target: ${layers[$rank]} may not include $(forbidden_for "${layers[$rank]}" "$target")"
             failures=$((failures + 1))
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")

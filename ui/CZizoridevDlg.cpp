@@ -12,9 +12,9 @@
 #include "ReminderWindowLayout.h"
 #include "WindowCommands.h"
 #include "WindowPalette.h"
+#include "app/ReminderSession.h"
 #include "app/settings/SettingsFile.h"
 #include "app/settings/StoredPlacement.h"
-#include "familydb/FamilyDatabase.h"
 #include "reminder/Calendar.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
@@ -24,7 +24,6 @@
 #include "utl/about/WAboutBox.h"
 #include "utl/dialog/DialogUnits.h"
 #include "zizoridev/list/TodaysList.h"
-#include "zizoridev/wording/LinkedNames.h"
 #include "zizoridev/wording/LocaleDateParts.h"
 
 #include <QAction>
@@ -102,16 +101,14 @@ QFrame *NewRule(QWidget *parent, QFrame::Shape shape)
 
 } // namespace
 
-CZizoridevDlg::CZizoridevDlg(
-    SettingsFile &settings, SuppressionList &suppressions, const TableDate &today, QWidget *parent)
+CZizoridevDlg::CZizoridevDlg(ReminderSession &session, QWidget *parent)
     : QDialog(parent)
-    , m_settings(settings)
-    , m_suppressions(suppressions)
-    , m_today(today)
+    , m_session(session)
+    , m_today(session.Today())
+    , m_sources(session.Sources())
 {
-    m_sources.linkedNames = [this](int32_t eventId) { return KeptLinkedNames(eventId); };
     m_listBuilder = [this](ReminderRowModel &rows, const TableDate &day) {
-        BuildTodaysList(rows, m_suppressions, day, m_sources);
+        BuildTodaysList(rows, m_session.Suppressions(), day, m_sources);
     };
     m_hIcon = pictures::ProgramIconSet();
     setWindowTitle(QStringLiteral("Valmor Zizoridev"));
@@ -235,8 +232,8 @@ bool CZizoridevDlg::OnInitDialog()
     m_buttonFramePlace->hide();
 
     // 6.
-    m_buttonSet
-        = ChooseButtonSet(m_settings.GetMainSetting(SettingKey::Launch), LoadString(sid::LaunchFamilyTree));
+    m_buttonSet = ChooseButtonSet(
+        m_session.Settings().GetMainSetting(SettingKey::Launch), LoadString(sid::LaunchFamilyTree));
 
     // 7. The picture-button column, at the placeholder's top-left corner.
     if (m_buttonFrame == nullptr) {
@@ -319,7 +316,7 @@ void CZizoridevDlg::SetUpBackground()
 
 void CZizoridevDlg::RestorePlacement()
 {
-    const StoredPlacement placement = ParseSizeRem(m_settings.GetMainSetting(SettingKey::SizeRem));
+    const StoredPlacement placement = ParseSizeRem(m_session.Settings().GetMainSetting(SettingKey::SizeRem));
     if (placement.usable) {
         setGeometry(placement.left, placement.top, placement.Width(), placement.Height());
         if (placement.state == StoredPlacement::State::Maximised)
@@ -347,7 +344,6 @@ int CZizoridevDlg::DoModal()
 void CZizoridevDlg::done(int result)
 {
     m_bEnding = true;
-    DropKeptReaders();
     if (m_bEndedAtSetUp && !isVisible()) {
         setResult(result);
         return;
@@ -457,7 +453,7 @@ void CZizoridevDlg::OnSelChange()
     m_bDontRemind = m_dontRemindBox->isChecked() ? 1 : 0;
     if (m_bDontRemind != 0) {
         // The tick belongs to the row that was selected before; that row stays in the list.
-        SuppressRow(m_listBox->Rows(), m_suppressions, m_nCurSel);
+        SuppressRow(m_listBox->Rows(), m_session.Suppressions(), m_nCurSel);
         m_bDontRemind = 0;
     }
     m_nCurSel = m_listBox->GetCurSel();
@@ -469,7 +465,7 @@ void CZizoridevDlg::RunClosingSteps()
 {
     m_bDontRemind = m_dontRemindBox->isChecked() ? 1 : 0;
     if (m_bDontRemind != 0) {
-        SuppressRow(m_listBox->Rows(), m_suppressions, m_nCurSel);
+        SuppressRow(m_listBox->Rows(), m_session.Suppressions(), m_nCurSel);
         m_bDontRemind = 0;
     }
 
@@ -483,7 +479,7 @@ void CZizoridevDlg::RunClosingSteps()
         : isMinimized()             ? StoredPlacement::State::Minimised
                                     : StoredPlacement::State::Normal;
     placement.usable = true;
-    m_settings.PutMainSetting(SettingKey::SizeRem, FormatSizeRem(placement));
+    m_session.Settings().PutMainSetting(SettingKey::SizeRem, FormatSizeRem(placement));
 }
 
 void CZizoridevDlg::OnCommand(int commandId)
@@ -503,45 +499,22 @@ WindowCommands &CZizoridevDlg::Commands()
 {
     if (m_commands != nullptr)
         return *m_commands;
-    // The settings file lies in the program folder: the family-tree program and the help file
-    // lie beside it.
-    const std::string &settingsPath = m_settings.Path();
-    const std::string folder = settingsPath.substr(0, settingsPath.rfind('/') + 1);
     WindowCommandHost host;
-    host.programFolder = folder;
-    host.launchExe = [this] { return m_settings.GetMainSetting(SettingKey::LaunchExe); };
-    // Readers left open would outlive the database's cursors.
-    host.closeFamilyDatabase = [this] {
-        DropKeptReaders();
-        CloseFamilyDatabase();
-    };
+    host.programFolder = m_session.ProgramFolder();
+    host.launchExe = [this] { return m_session.Settings().GetMainSetting(SettingKey::LaunchExe); };
+    host.closeFamilyDatabase = [this] { m_session.CloseDatabase(); };
     host.startProgram = m_programStarter;
     if (!host.startProgram) {
         const char *path = std::getenv("PATH");
-        const ProgramLauncher launcher(folder, path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
+        const ProgramLauncher launcher(
+            m_session.ProgramFolder(), path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
         host.startProgram
             = [launcher](const std::vector<std::string> &words) { return launcher.Start(words); };
     }
-    host.showHelp = [this, helpPath = folder + LoadString(sid::HelpFileName)](
-                        unsigned context) { ShowHelpWindow(this, helpPath, context); };
+    host.showHelp = [this](unsigned context) { ShowHelpWindow(this, m_session.HelpPath(), context); };
     host.endDialog = [this] { done(QDialog::Accepted); };
     m_commands = std::make_unique<WindowCommands>(std::move(host));
     return *m_commands;
-}
-
-std::string CZizoridevDlg::KeptLinkedNames(int32_t eventId)
-{
-    if (m_keptReadersDropped)
-        return LinkedNames(eventId);
-    if (!m_keptNames)
-        m_keptNames = KeptReadersLinkedNames();
-    return m_keptNames(eventId);
-}
-
-void CZizoridevDlg::DropKeptReaders()
-{
-    m_keptNames = nullptr;
-    m_keptReadersDropped = true;
 }
 
 void CZizoridevDlg::OnAboutCommand()

@@ -25,8 +25,7 @@ class QLabel;
 class QPushButton;
 class ReminderListBox;
 class ReminderRowModel;
-class SettingsFile;
-class SuppressionList;
+class ReminderSession;
 class WindowCommands;
 
 // The reminders window (dialog template 102): today's date in its header, today's reminders in
@@ -42,13 +41,14 @@ public:
     // Starts a program (its words, program first) detached; false when it could not start.
     using ProgramStarter = std::function<bool(const std::vector<std::string> &words)>;
 
-    CZizoridevDlg(SettingsFile &settings, SuppressionList &suppressions, const TableDate &today,
-        QWidget *parent = nullptr);
+    // The session gives the window its settings, dismissals, today, program folder and linked
+    // names, and closes the database for the family-tree program; it outlives the window.
+    explicit CZizoridevDlg(ReminderSession &session, QWidget *parent = nullptr);
     ~CZizoridevDlg() override;
 
     // Stand-ins for tests and previews; to be set before the window is set up.
     void SetColourDepth(int bitsPerPixel) { m_colourDepth = bitsPerPixel; }
-    // Sources of a test's own replace the window's: its linked names then never touch the kept
+    // Sources of a test's own replace the session's: its linked names then never touch the kept
     // readers.
     void SetWordingSources(WordingSources sources) { m_sources = std::move(sources); }
     void SetListBuilder(ListBuilder builder) { m_listBuilder = std::move(builder); }
@@ -102,18 +102,10 @@ private:
     QPoint MenuPlaceForKeyboard() const;
     void ShowSelectionDetails();
     WindowCommands &Commands();
-    std::string KeptLinkedNames(int32_t eventId);
-    void DropKeptReaders();
 
-    SettingsFile &m_settings;
-    SuppressionList &m_suppressions;
+    ReminderSession &m_session;
     TableDate m_today;
     WordingSources m_sources;
-    // The linked names of the window's own sources: one set of readers kept from row to row,
-    // opened at the first row that asks. They are dropped before the family database is closed
-    // and when the window ends; names asked for after that come from readers of their own.
-    std::function<std::string(int32_t eventId)> m_keptNames;
-    bool m_keptReadersDropped = false;
     ListBuilder m_listBuilder;
     ProgramStarter m_programStarter;
     std::unique_ptr<WindowCommands> m_commands;

@@ -1,6 +1,7 @@
 // The reminders window over a real family database (written by kinloomdb, read through the
 // engine library): the linked names of its rows and details, and the readers behind them.
 
+#include "app/ReminderSession.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
@@ -40,6 +41,8 @@ protected:
         ASSERT_TRUE(ProcessErrorLog().Open((m_folder / "vkllog.txt").string()));
         m_settings
             = std::make_unique<SettingsFile>((m_folder / "vkl.INI").string(), ProcessNameTables().keys);
+        m_session = std::make_unique<ReminderSession>(
+            *m_settings, m_suppressions, m_today, m_folder.Path().string() + "/");
         // Two events today and the notice of a third, linked to people, a family and a member
         // found nowhere (left out).
         const auto description = nlohmann::json::parse(R"({
@@ -63,13 +66,14 @@ protected:
 
     void TearDown() override
     {
-        CloseFamilyDatabase();
+        if (m_session != nullptr)
+            m_session->CloseDatabase();
         ProcessErrorLog().Close();
     }
 
     std::unique_ptr<CZizoridevDlg> SetUpWindow()
     {
-        auto window = std::make_unique<CZizoridevDlg>(*m_settings, m_suppressions, m_today);
+        auto window = std::make_unique<CZizoridevDlg>(*m_session);
         window->SetColourDepth(24);
         window->SetProgramStarter([](const std::vector<std::string> &) { return true; });
         window->OnInitDialog();
@@ -94,6 +98,7 @@ protected:
     std::unique_ptr<SettingsFile> m_settings;
     SuppressionList m_suppressions;
     TableDate m_today { 2026, 6, 21 };
+    std::unique_ptr<ReminderSession> m_session;
 };
 
 TEST_F(ReminderWindowDatabase, RowsAndDetailsShowTheLinkedNamesAsTheListAlwaysHas)
@@ -132,7 +137,7 @@ TEST_F(ReminderWindowDatabase, RowsAndDetailsShowTheLinkedNamesAsTheListAlwaysHa
 
 TEST_F(ReminderWindowDatabase, SourcesOfATestOwnStillWin)
 {
-    auto window = std::make_unique<CZizoridevDlg>(*m_settings, m_suppressions, m_today);
+    auto window = std::make_unique<CZizoridevDlg>(*m_session);
     window->SetColourDepth(24);
     window->SetWordingSources(
         WordingSources { DatePatterns { "dddd d MMMM yyyy", "d/M/yyyy" }, [](int32_t) { return "Given"; } });

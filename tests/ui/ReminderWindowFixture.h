@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
+#include "app/ReminderSession.h"
 #include "app/settings/SettingsFile.h"
 #include "reminder/EventRecord.h"
 #include "reminder/SuppressionList.h"
@@ -52,7 +53,9 @@ protected:
     std::unique_ptr<CZizoridevDlg> MakeWindow(std::vector<TestRow> rows, int colourDepth = 24,
         TableDate today = TableDate(Today[0], Today[1], Today[2]))
     {
-        auto window = std::make_unique<CZizoridevDlg>(*m_settings, m_suppressions, today);
+        m_sessions.push_back(std::make_unique<ReminderSession>(
+            *m_settings, m_suppressions, today, m_folder.Path().string() + "/"));
+        auto window = std::make_unique<CZizoridevDlg>(*m_sessions.back());
         window->SetColourDepth(colourDepth);
         window->SetWordingSources(WordingSources {
             DatePatterns { "dddd d MMMM yyyy", "d/M/yyyy" }, [](int32_t) { return std::string(); } });
@@ -113,4 +116,6 @@ protected:
     zztest::TempFolder m_folder;
     std::unique_ptr<SettingsFile> m_settings;
     SuppressionList m_suppressions;
+    // One session for each window made, outliving them all.
+    std::vector<std::unique_ptr<ReminderSession>> m_sessions;
 };

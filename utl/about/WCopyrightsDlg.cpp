@@ -2,8 +2,8 @@
 
 #include "res/StringTable.h"
 #include "res/TextFormat.h"
+#include "utl/ProgramHelpFile.h"
 #include "utl/about/DialogItem.h"
-#include "utl/about/ProgramHelpFile.h"
 #include "utl/about/WUtlPrintDialog.h"
 #include "utl/dialog/ContextHelp.h"
 #include "utl/dialog/DialogUnits.h"
@@ -60,7 +60,8 @@ WCopyrightsDlg::WCopyrightsDlg(QWidget *parent, const QString &helpFile)
     m_okButton->setFocus();
 
     // F1, the caption's "?" and right clicks ask the help file about the controls.
-    UtlInstallContextHelp(this, DialogId, helpFile.isEmpty() ? ProgramHelpFile() : helpFile);
+    UtlInstallContextHelp(
+        this, DialogId, helpFile.isEmpty() ? QString::fromStdString(ProgramHelpFile()) : helpFile);
 }
 
 void WCopyrightsDlg::OnInitDialog()

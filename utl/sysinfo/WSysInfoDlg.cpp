@@ -1,7 +1,7 @@
 #include "utl/sysinfo/WSysInfoDlg.h"
 
-#include "platform/ProgramFolder.h"
 #include "res/StringTable.h"
+#include "utl/ProgramHelpFile.h"
 #include "utl/dialog/ContextHelp.h"
 #include "utl/dialog/ControlId.h"
 #include "utl/dialog/DialogPlacement.h"
@@ -111,8 +111,7 @@ WSysInfoDlg::WSysInfoDlg(
     connect(m_save, &QPushButton::clicked, this, &WSysInfoDlg::Save);
     FillList();
     m_category->setFocus();
-    UtlInstallContextHelp(
-        this, DialogId, QString::fromStdString(ExecutableFolder() + LoadString(sid::HelpFileName)));
+    UtlInstallContextHelp(this, DialogId, QString::fromStdString(ProgramHelpFile()));
 }
 
 WSysInfoDlg::~WSysInfoDlg() = default;

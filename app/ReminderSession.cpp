@@ -1,0 +1,42 @@
+#include "ReminderSession.h"
+
+#include "familydb/FamilyDatabase.h"
+#include "utl/ProgramHelpFile.h"
+#include "zizoridev/wording/LinkedNames.h"
+
+ReminderSession::ReminderSession(
+    SettingsFile &settings, SuppressionList &suppressions, const TableDate &today, std::string programFolder)
+    : m_settings(settings)
+    , m_suppressions(suppressions)
+    , m_today(today)
+    , m_programFolder(std::move(programFolder))
+    , m_helpPath(HelpFileIn(m_programFolder))
+{
+}
+
+ReminderSession::~ReminderSession() = default;
+
+WordingSources ReminderSession::Sources()
+{
+    WordingSources sources;
+    sources.linkedNames = [this](int32_t eventId) { return LinkedNames(eventId); };
+    return sources;
+}
+
+std::string ReminderSession::LinkedNames(int32_t eventId)
+{
+    if (m_closed)
+        return ::LinkedNames(eventId);
+    if (!m_keptNames)
+        m_keptNames = KeptReadersLinkedNames();
+    return m_keptNames(eventId);
+}
+
+void ReminderSession::CloseDatabase()
+{
+    if (m_closed)
+        return;
+    m_keptNames = nullptr;
+    m_closed = true;
+    CloseFamilyDatabase();
+}

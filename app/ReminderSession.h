@@ -1,0 +1,51 @@
+#pragma once
+
+#include "reminder/TableDate.h"
+#include "zizoridev/wording/WordingSources.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class SettingsFile;
+class SuppressionList;
+
+// One run of the reminders over the open family database: the settings, the dismissals the run
+// may change, today, and the program folder with the files beside it. It keeps one set of table
+// readers for the names linked to events, opened at the first event that asks and kept from
+// event to event, and it is the one place that closes the database, dropping those readers
+// first. Made by the application and handed to the window or the listing; it must outlive them.
+class ReminderSession {
+public:
+    // programFolder ends with '/'.
+    ReminderSession(SettingsFile &settings, SuppressionList &suppressions, const TableDate &today,
+        std::string programFolder);
+    ~ReminderSession();
+    ReminderSession(const ReminderSession &) = delete;
+    ReminderSession &operator=(const ReminderSession &) = delete;
+
+    SettingsFile &Settings() const noexcept { return m_settings; }
+    SuppressionList &Suppressions() const noexcept { return m_suppressions; }
+    const TableDate &Today() const noexcept { return m_today; }
+    const std::string &ProgramFolder() const noexcept { return m_programFolder; }
+    const std::string &HelpPath() const noexcept { return m_helpPath; }
+
+    // The system's date patterns and the linked names through the kept readers.
+    WordingSources Sources();
+    // The names linked to the event; after CloseDatabase, from readers of their own.
+    std::string LinkedNames(int32_t eventId);
+
+    // Drops the kept readers, then closes the family database (readers left open would outlive
+    // its cursors). Only the first call closes anything.
+    void CloseDatabase();
+    bool DatabaseClosed() const noexcept { return m_closed; }
+
+private:
+    SettingsFile &m_settings;
+    SuppressionList &m_suppressions;
+    TableDate m_today;
+    std::string m_programFolder;
+    std::string m_helpPath;
+    std::function<std::string(int32_t eventId)> m_keptNames;
+    bool m_closed = false;
+};
