@@ -19,7 +19,11 @@ bool ButtonFrame::Create(int x, int y, int pictureNumber, int buttonWidth, int b
     setWindowTitle(QString());
     const QSize size(buttonWidth + 6, static_cast<int>(table.size()) * (buttonHeight + 6));
     setGeometry(QRect(QPoint(x, y), size));
-    m_strip = new PictureButtonStrip(this, pictureNumber, QSize(buttonWidth, buttonHeight), table, this);
+    m_strip = new PictureButtonStrip(pictureNumber, QSize(buttonWidth, buttonHeight), table, this);
+    m_strip->SetCommandSender([this](int commandId) {
+        if (m_handler)
+            m_handler(commandId);
+    });
     m_strip->setGeometry(QRect(QPoint(0, 0), size));
     m_strip->setAccessibleName(tr("Buttons"));
     m_strip->show();
@@ -38,18 +42,8 @@ void ButtonFrame::AddShortcut(const QKeySequence &key, int commandId)
     auto *shortcut = new QShortcut(key, window());
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, commandId] {
-        if (m_strip == nullptr || !isVisible())
-            return;
-        for (std::size_t i = 0, k = 0; i < m_strip->Items().size(); ++i) {
-            const StripItem &item = m_strip->Items()[i];
-            if (item.separator)
-                continue;
-            if (item.commandId == commandId) {
-                m_strip->Click(static_cast<int>(k));
-                return;
-            }
-            ++k;
-        }
+        if (m_strip != nullptr && isVisible())
+            m_strip->ClickCommand(commandId);
     });
 }
 
@@ -57,12 +51,6 @@ void ButtonFrame::SetButtonLabel(int commandId, const QString &label)
 {
     if (m_strip != nullptr)
         m_strip->SetLabel(commandId, label);
-}
-
-void ButtonFrame::SendCommand(int commandId)
-{
-    if (m_handler)
-        m_handler(commandId);
 }
 
 void ButtonFrame::hideEvent(QHideEvent *event)

@@ -36,9 +36,6 @@ public:
     int ControlId() const noexcept { return m_controlId; }
     PictureButtonStrip *Strip() const noexcept { return m_strip; }
 
-    // Called by the strip: delivers a command to the handler.
-    void SendCommand(int commandId);
-
 protected:
     void hideEvent(QHideEvent *event) override;
 

@@ -1,6 +1,5 @@
 #include "PictureButtonStrip.h"
 
-#include "ButtonFrame.h"
 #include "KeyColourDrawing.h"
 
 #include <QAccessible>
@@ -10,6 +9,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -83,10 +84,9 @@ void DrawButtonFrame(QPainter &painter, const QRect &rect, bool sunken, const QP
     painter.fillRect(QRect(l + 1, b, r - l, 1), bottomRight); // bottom, from the right back
 }
 
-PictureButtonStrip::PictureButtonStrip(ButtonFrame *frame, int pictureNumber, QSize buttonSize,
-    std::span<const ButtonRecord> table, QWidget *parent)
+PictureButtonStrip::PictureButtonStrip(
+    int pictureNumber, QSize buttonSize, std::span<const ButtonRecord> table, QWidget *parent)
     : QWidget(parent)
-    , m_frame(frame)
     , m_pictureNumber(pictureNumber)
     , m_buttonSize(buttonSize)
     , m_table(table.begin(), table.end())
@@ -141,9 +141,12 @@ void PictureButtonStrip::SetHot(int index)
 {
     if (index == m_hot)
         return;
-    RepaintAround(m_hotRect);
+    // The state changes before either rectangle is painted: painting the old one while it is
+    // still hot would draw its frame again and leave it on the screen.
+    const QRect old = m_hotRect;
     m_hot = index;
     m_hotRect = ButtonRect(index);
+    RepaintAround(old);
     RepaintAround(m_hotRect);
     // A screen reader names the button the keyboard has chosen.
     if (hasFocus() && index >= 0 && !Label(index).isEmpty()) {
@@ -246,9 +249,9 @@ void PictureButtonStrip::mouseReleaseEvent(QMouseEvent *event)
     if (over < 0)
         return;
     if (over == wasPressed && over == m_hot)
-        Click(over);
-    else
-        SetHot(over);
+        SendCommandOf(over);
+    SetHot(isVisible() ? over : -1);
+    update();
 }
 
 // The second press of a double click is not a click: a double click sends one command.
@@ -256,22 +259,36 @@ void PictureButtonStrip::mouseDoubleClickEvent(QMouseEvent *) { }
 
 void PictureButtonStrip::hideEvent(QHideEvent *) { ClearHot(); }
 
-void PictureButtonStrip::Click(int index)
+void PictureButtonStrip::SendCommandOf(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_buttons.size()) || !isEnabled())
         return;
     // Whatever the command does has run before the strip takes the mouse again. Disabling takes
-    // the keyboard focus away; a strip that had it gets it back, with the clicked button current.
+    // the keyboard focus away; a strip that had it gets it back.
     const int commandId
         = m_items[static_cast<std::size_t>(m_buttons[static_cast<std::size_t>(index)])].commandId;
     const bool hadFocus = hasFocus();
     setEnabled(false);
-    m_frame->SendCommand(commandId);
+    if (m_sendCommand)
+        m_sendCommand(commandId);
     setEnabled(true);
     if (hadFocus && isVisible())
         setFocus(Qt::OtherFocusReason);
-    SetHot(isVisible() ? index : -1);
+}
+
+bool PictureButtonStrip::ClickCommand(int commandId)
+{
+    const auto button = std::find_if(m_buttons.begin(), m_buttons.end(),
+        [&](int item) { return m_items[static_cast<std::size_t>(item)].commandId == commandId; });
+    if (button == m_buttons.end())
+        return false;
+    // A shortcut is not the mouse or the strip's own keys: it leaves their choice alone, so the
+    // frame stays where the user last saw it (or nowhere) rather than on the shortcut's button.
+    const int current = m_hot;
+    SendCommandOf(static_cast<int>(button - m_buttons.begin()));
+    SetHot(isVisible() && (hasFocus() || underMouse()) ? current : -1);
     update();
+    return true;
 }
 
 int PictureButtonStrip::NextButton(int from, int step) const
@@ -302,8 +319,12 @@ void PictureButtonStrip::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_hot >= 0)
-            Click(m_hot);
+        if (m_hot >= 0) {
+            const int clicked = m_hot;
+            SendCommandOf(clicked);
+            SetHot(isVisible() ? clicked : -1);
+            update();
+        }
         break;
     default:
         QWidget::keyPressEvent(event);
@@ -315,7 +336,13 @@ void PictureButtonStrip::keyPressEvent(QKeyEvent *event)
 void PictureButtonStrip::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    if (m_hot < 0)
+    // Tab comes in at the first button and Shift+Tab at the last, wherever the mouse left the
+    // frame; focus given back (after a command, a window switch) keeps the current button.
+    if (event->reason() == Qt::TabFocusReason)
+        SetHot(NextButton(-1, 1));
+    else if (event->reason() == Qt::BacktabFocusReason)
+        SetHot(NextButton(-1, -1));
+    else if (m_hot < 0)
         SetHot(NextButton(-1, 1));
 }
 

@@ -8,11 +8,11 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <span>
 #include <vector>
 
-class ButtonFrame;
 class QPalette;
 
 // Where one record of a button table lies in the strip, from the top down: a separator takes
@@ -36,14 +36,19 @@ QImage RenderStrip(const std::vector<StripItem> &items, QSize size, QSize button
 void DrawButtonFrame(QPainter &painter, const QRect &rect, bool sunken, const QPalette &palette);
 
 // The column of picture buttons inside a ButtonFrame. The button under the mouse has a raised
-// frame, a pressed button a sunken one; a button's command goes to the frame (synchronously)
-// only when the mouse went down and came up over that button without leaving it in between.
-// Keyboard: the strip takes Tab focus; Up and Down choose a button, Space or Enter clicks it.
+// frame, a pressed button a sunken one; a button's command goes to the command sender
+// (synchronously) only when the mouse went down and came up over that button without leaving it
+// in between. Keyboard: the strip takes Tab focus (Tab starts at the first button, Shift+Tab at
+// the last); Up and Down choose a button, Space or Enter clicks it.
 class PictureButtonStrip : public QWidget {
 public:
-    PictureButtonStrip(ButtonFrame *frame, int pictureNumber, QSize buttonSize,
-        std::span<const ButtonRecord> table, QWidget *parent);
+    using CommandSender = std::function<void(int commandId)>;
 
+    PictureButtonStrip(
+        int pictureNumber, QSize buttonSize, std::span<const ButtonRecord> table, QWidget *parent);
+
+    // Where a clicked button's command goes (the frame forwards it to the main window).
+    void SetCommandSender(CommandSender sender) { m_sendCommand = std::move(sender); }
     // Clears the strip in this colour and draws the pictures' silver pixels as transparent.
     void SetBackColor(int red, int green, int blue);
     // Forgets the hot button (the frame is being hidden).
@@ -53,9 +58,10 @@ public:
     void SetLabel(int commandId, const QString &label);
     QString Label(int index) const;
 
-    // Sends the command of button `index` as a click does: the strip is disabled until the
-    // command has run.
-    void Click(int index);
+    // Clicks the button of `commandId` from elsewhere (a shortcut key): its command runs as a
+    // click's does, and the button the mouse or the keyboard had chosen stays the current one.
+    // False when no button has that command.
+    bool ClickCommand(int commandId);
 
     int HotButton() const noexcept { return m_hot; }
     int PressedButton() const noexcept { return m_pressed; }
@@ -84,8 +90,9 @@ private:
     void SetHot(int index);
     void OverNoButton();
     int NextButton(int from, int step) const;
+    void SendCommandOf(int index);
 
-    ButtonFrame *m_frame;
+    CommandSender m_sendCommand;
     int m_pictureNumber;
     QSize m_buttonSize;
     std::vector<ButtonRecord> m_table;

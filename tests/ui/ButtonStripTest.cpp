@@ -4,8 +4,10 @@
 #include "ui/PictureButtonStrip.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@ struct Column {
     explicit Column(std::span<const ButtonRecord> table = CardloftButtons, int picture = CardloftPicture)
     {
         window.resize(300, 300);
+        elsewhere->setGeometry(200, 20, 80, 24); // clear of the column
         EXPECT_TRUE(frame->Create(10, 20, picture, ButtonPictureWidth, ButtonPictureHeight, table, 5001));
         frame->SetCommandHandler([this](int id) {
             sent.push_back(id);
@@ -43,11 +46,49 @@ struct Column {
         return { -1, -1 };
     }
 
+    // Where the keyboard is when it is not in the strip.
+    void FocusElsewhere()
+    {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        elsewhere->setFocus(Qt::OtherFocusReason);
+    }
+
     QWidget window;
     ButtonFrame *frame = new ButtonFrame(&window);
+    QLineEdit *elsewhere = new QLineEdit(&window);
     std::vector<int> sent;
     bool enabledWhileRunning = true;
 };
+
+// The strip as the screen shows it: the window's backing store, which keeps whatever was painted
+// last, not a fresh paint of the strip's present state.
+QImage OnScreen(const Column &column)
+{
+    QApplication::processEvents();
+    const PictureButtonStrip &strip = column.strip();
+    const QPoint at = strip.mapTo(&column.window, QPoint(0, 0));
+    return column.window.screen()
+        ->grabWindow(column.window.winId(), at.x(), at.y(), strip.width(), strip.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The buttons whose raised or sunken frame the image shows (its top-left corner is not the
+// background).
+std::vector<int> FramedButtons(const Column &column, const QImage &shown)
+{
+    std::vector<int> framed;
+    int k = 0;
+    for (const StripItem &item : column.strip().Items()) {
+        if (item.separator)
+            continue;
+        if (shown.pixel(item.rect.topLeft()) != Parchment)
+            framed.push_back(k);
+        ++k;
+    }
+    return framed;
+}
 
 enum class Step { Move, Press, Release, DoubleClick, Leave, Hide, Show };
 struct Action {
@@ -240,6 +281,64 @@ TEST(ButtonStripTest, HotButtonIsRaisedAndPressedButtonSunken)
     shown = column.strip().grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.pixel(second.topLeft()), dark);
     EXPECT_EQ(shown.pixel(second.bottomRight()), light);
+}
+
+TEST(ButtonStripTest, ScreenShowsOnlyTheCurrentButtonFramed)
+{
+    Column column;
+    column.frame->SetBackColor(226, 209, 184);
+    column.FocusElsewhere();
+    ASSERT_EQ(FramedButtons(column, OnScreen(column)), std::vector<int> {});
+
+    for (int k = 0; k < 4; ++k) {
+        Perform(column, { Step::Move, k });
+        EXPECT_EQ(FramedButtons(column, OnScreen(column)), std::vector<int> { k }) << "hovering " << k;
+    }
+    Perform(column, { Step::Press, 3 });
+    Perform(column, { Step::Move, 0 });
+    Perform(column, { Step::Release, 0 });
+    EXPECT_EQ(FramedButtons(column, OnScreen(column)), std::vector<int> { 0 }) << "released over another";
+    Perform(column, { Step::Move, -1 });
+    EXPECT_EQ(FramedButtons(column, OnScreen(column)), std::vector<int> {}) << "moved off the strip";
+
+    column.strip().setFocus(Qt::TabFocusReason);
+    for (int k = 1; k < 4; ++k) {
+        QTest::keyClick(&column.strip(), Qt::Key_Down);
+        EXPECT_EQ(FramedButtons(column, OnScreen(column)), std::vector<int> { k }) << "key down to " << k;
+    }
+    column.elsewhere->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(FramedButtons(column, OnScreen(column)), std::vector<int> {}) << "focus gone";
+}
+
+// A shortcut runs its button's command without making that button the current one: the screen
+// shows no frame, and Tab into the strip starts at the first button.
+TEST(ButtonStripTest, ShortcutLeavesNoButtonCurrent)
+{
+    Column column;
+    column.frame->SetBackColor(226, 209, 184);
+    column.frame->AddShortcut(QKeySequence(Qt::Key_F1), command::Help);
+    column.FocusElsewhere();
+
+    QTest::keyClick(&column.window, Qt::Key_F1);
+    ASSERT_EQ(column.sent, std::vector<int> { command::Help });
+    EXPECT_EQ(column.strip().HotButton(), -1);
+    EXPECT_EQ(FramedButtons(column, OnScreen(column)), std::vector<int> {});
+
+    column.strip().setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(column.strip().HotButton(), 0);
+    EXPECT_EQ(FramedButtons(column, OnScreen(column)), std::vector<int> { 0 });
+
+    // With the strip in use from the keyboard, a shortcut leaves its current button as it was.
+    QTest::keyClick(&column.strip(), Qt::Key_Down);
+    QTest::keyClick(&column.window, Qt::Key_F1);
+    EXPECT_EQ(column.sent, (std::vector<int> { command::Help, command::Help }));
+    EXPECT_TRUE(column.strip().hasFocus());
+    EXPECT_EQ(column.strip().HotButton(), 1);
+
+    // Shift+Tab comes in from below: the last button.
+    column.elsewhere->setFocus(Qt::TabFocusReason);
+    column.strip().setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(column.strip().HotButton(), 3);
 }
 
 TEST(ButtonStripTest, KeyboardReachesEveryCommand)
