@@ -21,8 +21,8 @@ enum class FileReadResult {
 FileReadResult ReadFileContents(const std::string &path, std::string &contents);
 
 // Replaces the file at `path` with `contents` so that at every moment the file holds either
-// all of its old bytes or all of the new ones: a temporary file in the same folder is
-// written, flushed to disk and renamed over it. A symbolic link is followed and its target
-// replaced. An existing file keeps its permission bits. False, with nothing changed, when
-// the file is write-protected, the folder is missing or not writable, or any step fails.
+// all of its old bytes or all of the new ones, keeping its owner, group and mode, as
+// UpdateSharedFile does; where only a write in place can keep those, in place. A symbolic link
+// is followed and its target replaced. False, with nothing changed, when the file is
+// write-protected or unreadable, the folder is missing, or any step fails.
 bool ReplaceFileContents(const std::string &path, std::string_view contents);

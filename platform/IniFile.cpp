@@ -3,6 +3,7 @@
 #include "FileContents.h"
 #include "IniEncoding.h"
 #include "IniText.h"
+#include "SharedFileUpdate.h"
 
 #include <utility>
 
@@ -33,22 +34,21 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key) 
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) const
 {
-    std::string bytes;
-    const FileReadResult read = ReadFileContents(m_path, bytes);
-    // A file that exists but cannot be read is never overwritten: its keys would be lost. Nor is
-    // one whose encoding a write could not keep: mixed encodings would garble it for its owner.
-    if (read == FileReadResult::Failed)
-        return false;
-    const IniFileText file = DecodeIniFile(bytes);
-    if (!file.writable)
-        return false;
-    const auto changed = IniText::Set(file.text, section, key, value);
-    if (!changed)
-        return false;
-    if (read == FileReadResult::Ok && *changed == file.text)
-        return true;
-    const std::optional<std::string> changedBytes = EncodeIniFile(*changed, file.encoding);
-    if (!changedBytes)
-        return false;
-    return ReplaceFileContents(m_path, *changedBytes);
+    // The edit is applied to the file as it is under the lock, so that a key another writer put
+    // there meanwhile stays. A file that exists but cannot be read is never overwritten (its keys
+    // would be lost), nor one whose encoding a write could not keep: mixed encodings would garble
+    // it for its owner.
+    const auto setKey = [&](FileReadResult, const std::string &bytes) -> std::optional<std::string> {
+        const IniFileText file = DecodeIniFile(bytes);
+        if (!file.writable)
+            return std::nullopt;
+        const auto changed = IniText::Set(file.text, section, key, value);
+        if (!changed)
+            return std::nullopt;
+        if (*changed == file.text && !bytes.empty())
+            return bytes;
+        return EncodeIniFile(*changed, file.encoding);
+    };
+    const SharedFileUpdate update = UpdateSharedFile(m_path, setKey);
+    return update == SharedFileUpdate::Written || update == SharedFileUpdate::Unchanged;
 }

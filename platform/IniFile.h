@@ -25,11 +25,13 @@ public:
     std::string ReadString(std::string_view section, std::string_view key) const;
 
     // Sets one key, creating the file, the section or the key when missing, and keeps every
-    // other byte of the file; the file is replaced atomically. False, with the file left as
-    // it was, when it cannot be read or written, when its encoding could not be kept (UTF-16
-    // that does not decode, NUL bytes without a mark, a value that is not UTF-8 for a UTF-16
-    // file), or when a name or the value cannot be written on one line (a value holding a line
-    // break is refused, not split).
+    // other byte of the file, as it is when the write is made: the key is set under the file's
+    // lock in a fresh read, and the file replaced atomically or, where only that keeps its owner,
+    // group and mode, in place (UpdateSharedFile). False, with the file left as it was, when it
+    // cannot be read or written, when other writers kept changing it under every attempt, when its encoding
+    // could not be kept (UTF-16 that does not decode, NUL bytes without a mark, a value that is not UTF-8 for
+    // a UTF-16 file), or when a name or the value cannot be written on one line (a value holding a line break
+    // is refused, not split).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 
 private:

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace zztest {
 
 struct ProgramResult {
@@ -34,6 +36,10 @@ ProgramResult RunProgram(const std::filesystem::path &program, const std::vector
 // permissions do not stop) and tells whether it returned true. Without root it runs in a child
 // all the same, so that both cases behave alike.
 bool RunUnprivileged(const std::function<bool()> &check);
+
+// Runs `check` in a child process as user `uid`, group `gid` with the supplementary `groups`,
+// and tells whether it returned true. Needs root: false without it (callers skip first).
+bool RunAsUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups, const std::function<bool()> &check);
 
 // The kinloomdb tool of this build.
 std::filesystem::path KinloomDbTool();
