@@ -193,6 +193,11 @@ DBIAPI DBIResult DbiGetField(
     return Guard([&] { return E().GetField(Value(hCursor), iField, pRecBuff, pDest, pbBlank); });
 }
 
+DBIAPI DBIResult DbiGetFields(hDBICur hCursor, const void *pRecBuff, uint16_t iFields, FLDValue *pValues)
+{
+    return Guard([&] { return E().GetFields(Value(hCursor), pRecBuff, iFields, pValues); });
+}
+
 DBIAPI DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj)
 {
     return Guard([&] {

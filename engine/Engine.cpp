@@ -722,6 +722,39 @@ DBIResult Engine::GetField(uintptr_t handle, uint16_t field, const void *record,
     return DBIERR_NONE;
 }
 
+DBIResult Engine::GetFields(uintptr_t handle, const void *record, uint16_t count, FLDValue *values)
+{
+    Cursor *cursor = nullptr;
+    if (const DBIResult result = FindCursor(handle, cursor); result != DBIERR_NONE)
+        return result;
+    const std::vector<FieldInfo> &fields = cursor->table->Fields();
+    if (count > fields.size())
+        return DBIERR_INVALIDFIELD;
+    if (!record || (count > 0 && !values))
+        return DBIERR_INVALIDPARAM;
+    const CodePage &page = cursor->table->Page();
+    for (uint16_t i = 0; i < count; ++i) {
+        const FieldInfo &f = fields[i];
+        const uint8_t *bytes = static_cast<const uint8_t *>(record) + f.offset;
+        const bool isBlank = paradox::IsBlank(bytes, f.size);
+        values[i].bBlank = isBlank;
+        auto *dest = static_cast<uint8_t *>(values[i].pDest);
+        if (!dest)
+            continue;
+        if (isBlank) {
+            std::memset(dest, 0, f.deliveredLen);
+            continue;
+        }
+        DeliverField(f, bytes, dest);
+        if (f.logicalType == fldZSTRING) {
+            // As DbiNativeToAnsi would convert it: the text up to its terminator.
+            char *text = reinterpret_cast<char *>(dest);
+            page.ToAnsi(text, text, strnlen(text, f.deliveredLen));
+        }
+    }
+    return DBIERR_NONE;
+}
+
 DBIResult Engine::GetLdObj(uintptr_t handle, uintptr_t &out)
 {
     Cursor *cursor = nullptr;

@@ -46,6 +46,7 @@ public:
     DBIResult SetToKey(uintptr_t cursor, DBISearchCond condition, bool directKey, uint16_t fields,
         uint16_t length, const void *key);
     DBIResult GetField(uintptr_t cursor, uint16_t field, const void *record, void *dest, DBIBool *blank);
+    DBIResult GetFields(uintptr_t cursor, const void *record, uint16_t count, FLDValue *values);
     DBIResult GetLdObj(uintptr_t cursor, uintptr_t &out);
     DBIResult AddFilter(uintptr_t cursor, const CANExpr *expression, void *callback, uintptr_t &out);
     DBIResult SetFilterActive(uintptr_t cursor, uintptr_t filter, bool active);

@@ -146,6 +146,11 @@ DBIResult DbiGetField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, vo
     return ZZ_FORWARD(DbiGetField, hCursor, iField, pRecBuff, pDest, pbBlank);
 }
 
+DBIResult DbiGetFields(hDBICur hCursor, const void *pRecBuff, uint16_t iFields, FLDValue *pValues)
+{
+    return ZZ_FORWARD(DbiGetFields, hCursor, pRecBuff, iFields, pValues);
+}
+
 DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj)
 {
     return ZZ_FORWARD(DbiGetLdObj, hCursor, ppLdObj);

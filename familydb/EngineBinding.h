@@ -52,6 +52,9 @@ DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, const vo
 DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,
     uint16_t iLen, const void *pBuff);
 DBIResult DbiGetField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank);
+// Every field of a row in one call, text already in ANSI; an engine without it gives
+// kMissingEntry, and its caller reads field by field.
+DBIResult DbiGetFields(hDBICur hCursor, const void *pRecBuff, uint16_t iFields, FLDValue *pValues);
 DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj);
 // Converts the zero-terminated text at pNativeStr (its length counted up to the terminator) into
 // pAnsiStr, which may be the same buffer. Returns 1 without a call when either text is null.

@@ -191,37 +191,69 @@ bool TableReader::CopyRecord(void *record, std::size_t capacity)
     // The row is packed over a copy of the caller's record, so that blank dates and logical
     // values keep the caller's contents and a failing field leaves the record untouched.
     m_packed.assign(static_cast<const uint8_t *>(record), static_cast<const uint8_t *>(record) + capacity);
+    // A row wider than the record stops at the record's end.
+    std::size_t count = 0;
     std::size_t offset = 0;
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+    while (count < m_fields.size() && SlotWidth(m_fields[count]) <= capacity - offset)
+        offset += SlotWidth(m_fields[count++]);
+    const bool copied = m_fieldsAtOnce ? PackAtOnce(count) : false;
+    if (!copied && (m_fieldsAtOnce || !PackFieldByField(count)))
+        return false;
+    std::memcpy(record, m_packed.data(), capacity);
+    return true;
+}
+
+bool TableReader::PackAtOnce(std::size_t count)
+{
+    // Dates and logical values arrive in the engine's form and are converted below; every other
+    // field goes straight to its slot.
+    m_values.resize(count);
+    m_engineForms.resize(count);
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint16_t type = m_fields[i].iFldType;
+        m_values[i].pDest = type == fldDATE || type == fldBOOL
+            ? &m_engineForms[i]
+            : static_cast<void *>(m_packed.data() + offset);
+        offset += SlotWidth(m_fields[i]);
+    }
+    const DBIResult result
+        = bde::DbiGetFields(m_cursor, m_recordBuffer.data(), static_cast<uint16_t>(count), m_values.data());
+    if (result == bde::kMissingEntry) {
+        // An engine without the one-call read: this reader reads field by field from now on.
+        m_fieldsAtOnce = false;
+        return false;
+    }
+    if (result != DBIERR_NONE)
+        return false;
+    offset = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint16_t type = m_fields[i].iFldType;
+        uint8_t *slot = m_packed.data() + offset;
+        offset += SlotWidth(m_fields[i]);
+        if (m_values[i].bBlank || (type != fldDATE && type != fldBOOL))
+            continue;
+        if (!StoreEngineForm(type, &m_engineForms[i], slot))
+            return false;
+    }
+    return true;
+}
+
+bool TableReader::PackFieldByField(std::size_t count)
+{
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < count; ++i) {
         const FLDDesc &field = m_fields[i];
         const auto number = static_cast<uint16_t>(i + 1);
-        const uint16_t width = SlotWidth(field);
-        // A row wider than the record stops at the record's end.
-        if (width > capacity - offset)
-            break;
         uint8_t *slot = m_packed.data() + offset;
+        offset += SlotWidth(field);
         DBIBool blank = 0;
-        if (field.iFldType == fldDATE) {
-            DBIDATE date = 0;
-            if (bde::DbiGetField(m_cursor, number, m_recordBuffer.data(), &date, &blank) != DBIERR_NONE)
+        if (field.iFldType == fldDATE || field.iFldType == fldBOOL) {
+            uint32_t engineForm = 0;
+            if (bde::DbiGetField(m_cursor, number, m_recordBuffer.data(), &engineForm, &blank) != DBIERR_NONE)
                 return false;
-            if (!blank) {
-                uint16_t month = 0;
-                uint16_t day = 0;
-                int16_t year = 0;
-                if (bde::DbiDateDecode(date, &month, &day, &year) != DBIERR_NONE)
-                    return false;
-                const TableDate value(year, month, day);
-                std::memcpy(slot, &value, sizeof value);
-            }
-        } else if (field.iFldType == fldBOOL) {
-            int16_t stored = 0;
-            if (bde::DbiGetField(m_cursor, number, m_recordBuffer.data(), &stored, &blank) != DBIERR_NONE)
+            if (!blank && !StoreEngineForm(field.iFldType, &engineForm, slot))
                 return false;
-            if (!blank) {
-                const int32_t value = stored == 1 ? 1 : 0;
-                std::memcpy(slot, &value, sizeof value);
-            }
         } else {
             // One byte more than the engine delivers, always zero: the text conversion counts
             // up to a terminator and must find one within the field.
@@ -230,11 +262,30 @@ bool TableReader::CopyRecord(void *record, std::size_t capacity)
                     m_cursor, number, m_recordBuffer.data(), m_field.data(), &blank, field.iFldType)
                 != DBIERR_NONE)
                 return false;
-            std::memcpy(slot, m_field.data(), width);
+            std::memcpy(slot, m_field.data(), field.iLen);
         }
-        offset += width;
     }
-    std::memcpy(record, m_packed.data(), capacity);
+    return true;
+}
+
+bool TableReader::StoreEngineForm(uint16_t type, const void *engineForm, uint8_t *slot)
+{
+    if (type == fldDATE) {
+        DBIDATE date = 0;
+        std::memcpy(&date, engineForm, sizeof date);
+        uint16_t month = 0;
+        uint16_t day = 0;
+        int16_t year = 0;
+        if (bde::DbiDateDecode(date, &month, &day, &year) != DBIERR_NONE)
+            return false;
+        const TableDate value(year, month, day);
+        std::memcpy(slot, &value, sizeof value);
+        return true;
+    }
+    int16_t stored = 0;
+    std::memcpy(&stored, engineForm, sizeof stored);
+    const int32_t value = stored == 1 ? 1 : 0;
+    std::memcpy(slot, &value, sizeof value);
     return true;
 }
 
@@ -451,6 +502,8 @@ void TableReader::Close()
     m_fields.clear();
     m_packed.clear();
     m_field.clear();
+    m_values.clear();
+    m_engineForms.clear();
     m_key.clear();
     m_layoutMatches = false;
 }

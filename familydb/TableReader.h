@@ -99,6 +99,12 @@ private:
     bool ReadSharedProperties();
     bool PutSharedCursorInPrimaryOrder();
     bool CopyRecord(void *record, std::size_t capacity);
+    // Packs the first `count` fields of the engine's raw record into m_packed: with one engine
+    // call for the row, or with one to three calls per field.
+    bool PackAtOnce(std::size_t count);
+    bool PackFieldByField(std::size_t count);
+    // A date or logical value in the engine's form, stored in its slot as the record holds it.
+    static bool StoreEngineForm(uint16_t type, const void *engineForm, uint8_t *slot);
     bool LayoutMatches() const;
 
     FamilyTable m_table;
@@ -115,5 +121,8 @@ private:
     std::vector<uint8_t> m_packed; // the row being packed, copied to the caller once complete
     std::vector<uint8_t> m_field; // one field as the engine delivers it
     std::vector<uint8_t> m_key; // the search key of the last key search
+    std::vector<FLDValue> m_values; // where the one-call read puts each field
+    std::vector<uint32_t> m_engineForms; // dates and logical values as the engine delivers them
+    bool m_fieldsAtOnce = true; // false once the engine turned out to lack the one-call read
     bool m_layoutMatches = false;
 };

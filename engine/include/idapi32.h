@@ -445,6 +445,20 @@ DBIAPI DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool
 DBIAPI DBIResult DbiGetField(
     hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank);
 
+/* One field's destination for DbiGetFields: pDest receives FLDDesc.iLen bytes (null skips the
+   field), bBlank says whether the field is blank. */
+typedef struct {
+    void *pDest;
+    DBIBool bBlank;
+} FLDValue;
+
+/* Every field of a record buffer at once, fields 1 to iFields: each as DbiGetField delivers it,
+   except that text arrives already converted to Windows-1252 as DbiNativeToAnsi converts it.
+   One call per row where a reader of many fields would make one or three per field; a program
+   that cannot rely on this engine reads field by field instead. DBIERR_INVALIDFIELD when
+   iFields is above the field count (nothing is written then). */
+DBIAPI DBIResult DbiGetFields(hDBICur hCursor, const void *pRecBuff, uint16_t iFields, FLDValue *pValues);
+
 /* The language driver of the cursor's table (its code page). The handle names a code page, not
    the cursor: it stays usable after the cursor is closed and after DbiExit. */
 DBIAPI DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj);

@@ -298,3 +298,71 @@ TEST(EngineFields, TextIsConvertedToWindows1252InPlace)
         EXPECT_EQ(Dbi().DbiNativeToAnsi(ld, nullptr, c.native.data(), 1, nullptr), DBIERR_INVALIDPARAM);
     }
 }
+
+TEST(EngineFields, AllFieldsAtOnceAreWhatTheFieldByFieldReadGives)
+{
+    zztest::TempFolder folder;
+    pxwriter::TableOptions options;
+    options.codePage = 437;
+    const std::vector<pxwriter::Row> rows = {
+        { Bytes { "\x81"
+                  "ber \xC4" },
+            int64_t { DayNumber(1998, 12, 25) }, int64_t { -1234 }, int64_t { -123456789 }, int64_t { 42 },
+            -2.5, 1234.56, 63000000000000.0, int64_t { 3600000 }, true, Bytes { "-12.50" },
+            Bytes { std::string("\x01\x00\x02", 3) }, Bytes { "memo" }, Bytes { "b" }, Bytes { "f" },
+            Bytes { "o" }, Bytes { "g" } },
+        pxwriter::Row(kEveryType.size(), Blank {}),
+    };
+    WriteTable(folder / "types.db", kEveryType, rows, options);
+    Session s(folder.Path());
+    Reader r(s.Open("types.db"));
+    ASSERT_EQ(+Props(r.cur).iCodePage, 437);
+    pDBILdObj ld = nullptr;
+    ASSERT_EQ(Dbi().DbiGetLdObj(r.cur, &ld), DBIERR_NONE);
+    const auto count = static_cast<uint16_t>(kEveryType.size());
+    int row = 0;
+    while (r.Next()) {
+        std::vector<std::vector<uint8_t>> out;
+        std::vector<FLDValue> values(count);
+        for (uint16_t f = 0; f < count; ++f) {
+            out.emplace_back(r.descs[f].iLen + 8u, 0xEE);
+            values[f] = { out[f].data(), 7 };
+        }
+        ASSERT_EQ(Dbi().DbiGetFields(r.cur, r.record.data(), count, values.data()), DBIERR_NONE);
+        for (uint16_t f = 1; f <= count; ++f) {
+            SCOPED_TRACE(kEveryType[f - 1u].name);
+            bool blank = false;
+            std::vector<uint8_t> expected = r.Field(f, &blank);
+            if (r.descs[f - 1u].iFldType == fldZSTRING) {
+                char *text = reinterpret_cast<char *>(expected.data());
+                ASSERT_EQ(
+                    Dbi().DbiNativeToAnsi(ld, text, text, static_cast<uint32_t>(std::strlen(text)), nullptr),
+                    DBIERR_NONE);
+            }
+            EXPECT_EQ(values[f - 1u].bBlank, blank ? 1 : 0);
+            EXPECT_EQ(
+                std::vector<uint8_t>(out[f - 1u].begin(), out[f - 1u].begin() + expected.size()), expected);
+            EXPECT_EQ(std::vector<uint8_t>(out[f - 1u].begin() + expected.size(), out[f - 1u].end()),
+                std::vector<uint8_t>(8, 0xEE))
+                << "written past its length";
+        }
+        if (row++ == 0)
+            EXPECT_EQ(std::string(reinterpret_cast<const char *>(out[0].data())),
+                "\xFC"
+                "ber ?")
+                << "text in Windows-1252";
+    }
+    EXPECT_EQ(row, 2);
+
+    // A destination left out is skipped, its blank flag still set; too many fields write nothing.
+    ASSERT_EQ(Dbi().DbiSetToBegin(r.cur), DBIERR_NONE);
+    ASSERT_TRUE(r.Next());
+    std::vector<FLDValue> values(count + 1u, FLDValue { nullptr, 7 });
+    ASSERT_EQ(Dbi().DbiGetFields(r.cur, r.record.data(), 2, values.data()), DBIERR_NONE);
+    EXPECT_EQ(values[0].bBlank, 0);
+    EXPECT_EQ(values[2].bBlank, 7) << "fields after the count are not touched";
+    EXPECT_EQ(Dbi().DbiGetFields(r.cur, r.record.data(), count + 1u, values.data()), DBIERR_INVALIDFIELD);
+    EXPECT_EQ(values[2].bBlank, 7);
+    EXPECT_EQ(Dbi().DbiGetFields(r.cur, nullptr, count, values.data()), DBIERR_INVALIDPARAM);
+    EXPECT_EQ(Dbi().DbiGetFields(nullptr, r.record.data(), count, values.data()), DBIERR_INVALIDHNDL);
+}
