@@ -6,6 +6,7 @@
 #include "platform/StoredPath.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
+#include "res/TextFormat.h"
 #include "utl/WBoxID.h"
 
 #include <cstdlib>
@@ -19,31 +20,6 @@ namespace {
 bool EndsWithSeparator(std::string_view path) noexcept
 {
     return !path.empty() && (path.back() == '/' || path.back() == '\\');
-}
-
-// The text with each "%s" replaced by the next argument, in order; "%%" is a single "%".
-// The texts are the program's own; the arguments are never read as a format.
-std::string FormatArguments(std::string_view text, std::initializer_list<std::string_view> arguments)
-{
-    std::string out;
-    auto next = arguments.begin();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size()) {
-            if (text[i + 1] == 's') {
-                if (next != arguments.end())
-                    out += *next++;
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 bool IsRegularFile(const std::string &path)
@@ -75,7 +51,7 @@ ConfigLookup::ConfigLookup(Sources sources)
 void ConfigLookup::Warn(int textId, std::initializer_list<std::string_view> arguments) const
 {
     const std::string caption = LoadString(sid::ConfigMessageCaption);
-    const std::string text = FormatArguments(LoadString(textId), arguments);
+    const std::string text = FormatText(LoadString(textId), arguments);
     if (m_sources.warn)
         m_sources.warn(caption, text);
     else

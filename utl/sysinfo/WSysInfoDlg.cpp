@@ -1,6 +1,7 @@
 #include "utl/sysinfo/WSysInfoDlg.h"
 
 #include "res/StringTable.h"
+#include "res/TextFormat.h"
 #include "utl/ProgramHelpFile.h"
 #include "utl/dialog/ContextHelp.h"
 #include "utl/dialog/ControlId.h"
@@ -25,16 +26,6 @@ namespace {
 QString FromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// "%s" of a string resource filled with one text.
-QString FormatWith(int id, const std::string &value)
-{
-    std::string text = LoadString(id);
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return QString::fromStdString(text);
 }
 
 void ShowInformation(QWidget *owner, const QString &caption, const QString &text)
@@ -164,8 +155,9 @@ void WSysInfoDlg::Save()
     }
     setUpdatesEnabled(true);
     repaint();
-    m_showMessage(
-        this, windowTitle().left(79), FormatWith(saved ? sid::SysInfoSaved : sid::SysInfoNotSaved, path));
+    m_showMessage(this, windowTitle().left(79),
+        QString::fromStdString(
+            FormatText(LoadString(saved ? sid::SysInfoSaved : sid::SysInfoNotSaved), { path })));
 }
 
 void WSysInfoDlg::done(int)
