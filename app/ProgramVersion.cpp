@@ -1,7 +1,5 @@
 #include "ProgramVersion.h"
 
-#include "res/StringIds.h"
-#include "res/StringTable.h"
 #include "utl/WBoxID.h"
 
 #include <sstream>
@@ -47,7 +45,7 @@ std::string VersionText(const std::string &programFolder)
     std::string_view copyright;
     std::string_view licence;
     WBoxID box;
-    if (box.LoadBoxFile(programFolder, LoadString(sid::ExpectedBoxName)) != BoxLoadResult::NotLoaded) {
+    if (box.LoadBoxFile(programFolder) != BoxLoadResult::NotLoaded) {
         if (!box.BoxName().empty())
             name = box.BoxName();
         if (const std::string_view fromRecord = RecordVersion(box.Record4()); !fromRecord.empty())

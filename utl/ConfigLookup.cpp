@@ -66,7 +66,7 @@ bool ConfigLookup::FindConfig(bool report)
     // The box file names the product's key; a missing or rejected box file, or an empty line,
     // falls back to the default product.
     WBoxID box;
-    box.LoadBoxFile(m_sources.programFolder, LoadString(sid::ExpectedBoxName));
+    box.LoadBoxFile(m_sources.programFolder);
     const std::string_view subkey = box.RegistrySubkey().empty() ? DefaultSubkey : box.RegistrySubkey();
     m_keyPath = std::string(ProductKeyRoot) + "\\" + std::string(subkey);
 

@@ -266,9 +266,11 @@ bool WBoxID::ParseBoxBytes(std::string_view bytes)
     return true;
 }
 
-BoxLoadResult WBoxID::LoadBoxFile()
+BoxLoadResult WBoxID::LoadBoxFile() { return LoadBoxFile(ExecutableFolder()); }
+
+BoxLoadResult WBoxID::LoadBoxFile(const std::string &folder)
 {
-    return LoadBoxFile(ExecutableFolder(), WithoutTrailingSpaces(LoadString(sid::ExpectedBoxName)));
+    return LoadBoxFile(folder, LoadString(sid::ExpectedBoxName));
 }
 
 BoxLoadResult WBoxID::LoadBoxFile(const std::string &folder, std::string_view expectedName)

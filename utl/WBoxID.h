@@ -43,7 +43,9 @@ public:
     //  3. otherwise box.id is parsed again: BoxIdInstead when it is accepted, else NotLoaded.
     // No box.id at all: NotLoaded, and the record keeps what it held.
     BoxLoadResult LoadBoxFile();
-    // The same search in `folder` ("" or ending with "/") with the given expected name.
+    // The same search in `folder` ("" or ending with "/").
+    BoxLoadResult LoadBoxFile(const std::string &folder);
+    // The same search in `folder` with the given expected name (its trailing spaces dropped).
     BoxLoadResult LoadBoxFile(const std::string &folder, std::string_view expectedName);
 
     // Parses one file into the record. True when accepted; on rejection the record is reset and
