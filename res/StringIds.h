@@ -83,8 +83,7 @@ constexpr int SysInfoCategoryCount = 5;
 constexpr int SysInfoSaved = 20971; // "System info was saved to %s."
 constexpr int SysInfoNotSaved = 20972; // "Unable to save system info to %s."
 
-// The program's own range, 10200 and up: texts that have a fixed wording but no number of
-// their own in the original resource list.
+// The program's own range, 10200 and up: fixed texts that the numbers above leave without one.
 
 // The five family tables, in open order: file name, then the description used in log lines.
 constexpr int EventTableFile = 10200; // "_event.db"

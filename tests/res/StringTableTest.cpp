@@ -17,7 +17,7 @@ TEST(StringTable, IdsAreUniqueAndEveryTextLoadsAsStored)
     }
 }
 
-TEST(StringTable, QuotedTextsArePresent)
+TEST(StringTable, TextsTheProgramShowsReadAsWritten)
 {
     struct Sample {
         int id;
