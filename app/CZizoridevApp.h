@@ -33,9 +33,6 @@ public:
     void SetListing(const ListOptions &options, std::ostream &out);
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
     void SetWindowRunner(WindowRunner runner) { m_windowRunner = std::move(runner); }
-    // The program's one clock: where InitInstance takes today from (the local clock unless set).
-    void SetClock(const Clock &clock) { m_clock = clock; }
-    const Clock &TodayClock() const { return m_clock; }
 
     // Runs the whole program. Always false: no message loop is to follow.
     bool InitInstance();
@@ -45,7 +42,6 @@ public:
     bool EngineFound() const { return m_engineFound; }
     const std::string &SettingsPath() const { return m_settingsPath; }
     const std::string &HelpPath() const { return m_helpPath; }
-    SuppressionList &Suppressions() { return m_suppressions; }
 
 private:
     bool LoadEngineLibrary();

@@ -40,8 +40,6 @@ void SetEngineModule(void *module)
     ++g_moduleGeneration;
 }
 
-void *EngineModule() { return g_engineModule; }
-
 namespace bde {
 
 #define ZZ_FORWARD(name, ...)                                                                                \

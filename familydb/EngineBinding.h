@@ -16,7 +16,6 @@
 // Start-up owns the handle; the binding only reads it. Setting a module, even the same one again,
 // makes every entry look its function up anew.
 void SetEngineModule(void *module);
-void *EngineModule();
 
 namespace bde {
 

@@ -30,8 +30,6 @@ public:
     int32_t Month() const noexcept { return m_month; }
     int32_t Day() const noexcept { return m_day; }
     void SetYear(int32_t year) noexcept { m_year = year; }
-    void SetMonth(int32_t month) noexcept { m_month = month; }
-    void SetDay(int32_t day) noexcept { m_day = day; }
 
     friend bool operator==(const TableDate &, const TableDate &) = default;
 

@@ -200,12 +200,10 @@ void CZizoridevDlg::CreateControls()
 
 bool CZizoridevDlg::OnInitDialog()
 {
-    // 1. The controls exist (constructor); the check box is clear.
+    // The controls exist since the constructor; the check box starts clear.
     m_dontRemindBox->setChecked(false);
-    // 2.
-    m_whiteBrush = QBrush(Qt::white);
 
-    // 3. The About entry: the window's context menu and Alt+A (the title bar's menu belongs
+    // The About entry: the window's context menu and Alt+A (the title bar's menu belongs
     // to the window manager here).
     const QString about = QString::fromStdString(LoadString(sid::AboutMenuItem));
     if (!about.isEmpty() && m_aboutAction == nullptr) {
@@ -224,18 +222,17 @@ bool CZizoridevDlg::OnInitDialog()
         }
     }
 
-    // 4.
     setWindowIcon(m_hIcon);
 
-    // 5.
+    // The placeholder only marks where the button column goes.
     const QRect buttonPlace = m_buttonFramePlace->geometry();
     m_buttonFramePlace->hide();
 
-    // 6.
+    // "Launch" chooses the companion program's button.
     m_buttonSet = ChooseButtonSet(
         m_session.Settings().GetMainSetting(SettingKey::Launch), LoadString(sid::LaunchFamilyTree));
 
-    // 7. The picture-button column, at the placeholder's top-left corner.
+    // The picture-button column, at the placeholder's top-left corner.
     if (m_buttonFrame == nullptr) {
         m_buttonFrame = new ::ButtonFrame(this);
         m_buttonFrame->Create(buttonPlace.x(), buttonPlace.y(), m_buttonSet.picture, ButtonPictureWidth,
@@ -250,17 +247,15 @@ bool CZizoridevDlg::OnInitDialog()
             m_buttonFrame->SetButtonLabel(id, tr(label));
     }
 
-    // 8.
+    // The header is painted into the place this frame marks.
     m_headerPlace->hide();
 
-    // 9.
     m_smallHeaderFont = HeaderFont(20);
     m_largeHeaderFont = HeaderFont(23);
 
-    // 10.
     SetUpBackground();
 
-    // 11, 12.
+    // With nothing to remind of, the window ends here without being shown.
     m_listBox->Fill([this](ReminderRowModel &rows) { m_listBuilder(rows, m_today); });
     if (m_listBox->GetCount() == 0) {
         m_bEndedAtSetUp = true;
@@ -268,7 +263,7 @@ bool CZizoridevDlg::OnInitDialog()
         return true;
     }
 
-    // 13.
+    // The first row is selected and its details shown.
     m_nCurSel = 0;
     m_listBox->SetCurSel(0);
     ShowSelectionDetails();
@@ -281,10 +276,7 @@ bool CZizoridevDlg::OnInitDialog()
     if (m_buttonFrame->Strip() != nullptr)
         QWidget::setTabOrder(m_details->TextBox(), m_buttonFrame->Strip());
 
-    // 14.
     RestorePlacement();
-
-    // 15.
     m_listBox->setFocus();
     return true;
 }
@@ -293,7 +285,6 @@ void CZizoridevDlg::SetUpBackground()
 {
     WindowPalette &windowPalette = WindowPalette::Process();
     windowPalette.SetUp(m_colourDepth.value_or(ScreenColourDepth()));
-    m_backgroundBrush = QBrush(windowPalette.Background());
 
     // The window and its plain controls stand on the background colour; the list and the
     // details label keep their white.
@@ -505,9 +496,7 @@ WindowCommands &CZizoridevDlg::Commands()
     host.closeFamilyDatabase = [this] { m_session.CloseDatabase(); };
     host.startProgram = m_programStarter;
     if (!host.startProgram) {
-        const char *path = std::getenv("PATH");
-        const ProgramLauncher launcher(
-            m_session.ProgramFolder(), path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
+        const ProgramLauncher launcher = ProgramLauncher::WithProcessSearchPath(m_session.ProgramFolder());
         host.startProgram
             = [launcher](const std::vector<std::string> &words) { return launcher.Start(words); };
     }

@@ -4,7 +4,6 @@
 #include "reminder/TableDate.h"
 #include "zizoridev/wording/WordingSources.h"
 
-#include <QBrush>
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
@@ -59,8 +58,9 @@ public:
     // never shown. Returns the dialog's result.
     int DoModal();
 
-    // The set-up steps, in order. Returns true (the focus goes to the first control). When the
-    // list is empty the dialog has ended with OK and EndedAtSetUp() is true.
+    // Creates the window's menu and buttons, fills today's list and restores the placement.
+    // Returns true (the focus goes to the first control). When the list is empty the dialog has
+    // ended with OK and EndedAtSetUp() is true.
     bool OnInitDialog();
     bool EndedAtSetUp() const noexcept { return m_bEndedAtSetUp; }
 
@@ -81,7 +81,6 @@ public:
     int CurSel() const noexcept { return m_nCurSel; }
     // The header line, "Today is ..." with the day's name and date.
     QString HeaderText() const;
-    QColor BackgroundColour() const { return m_backgroundBrush.color(); }
 
     void done(int result) override;
 
@@ -133,8 +132,6 @@ private:
     QFont m_smallHeaderFont;
     QFont m_largeHeaderFont;
     int m_nCurSel = -1;
-    QBrush m_backgroundBrush;
-    QBrush m_whiteBrush;
     QAction *m_aboutAction = nullptr;
 
     bool m_bFirstPaintDone = false;

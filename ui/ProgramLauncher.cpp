@@ -1,7 +1,5 @@
 #include "ProgramLauncher.h"
 
-#include "platform/ProgramFolder.h"
-
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -67,10 +65,10 @@ ProgramLauncher::ProgramLauncher(std::string programFolder, std::string searchPa
     }
 }
 
-ProgramLauncher ProgramLauncher::ForThisProcess()
+ProgramLauncher ProgramLauncher::WithProcessSearchPath(std::string programFolder)
 {
     const char *path = std::getenv("PATH");
-    return ProgramLauncher(ExecutableFolder(), path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
+    return ProgramLauncher(std::move(programFolder), path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
 }
 
 std::vector<std::string> ProgramLauncher::SplitCommandLine(const std::string &commandLine)

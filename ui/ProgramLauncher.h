@@ -22,8 +22,9 @@ class ProgramLauncher {
 public:
     // programFolder: with or without a trailing "/"; searchPath: folders separated by ":" (PATH).
     ProgramLauncher(std::string programFolder, std::string searchPath);
-    // The launcher of this process: the executable's folder and the environment's PATH.
-    static ProgramLauncher ForThisProcess();
+    // The launcher of programFolder with this process's search path (PATH, else the usual
+    // folders).
+    static ProgramLauncher WithProcessSearchPath(std::string programFolder);
 
     // The words of a command line, split as a shell splits words (quotes group, no expansion).
     static std::vector<std::string> SplitCommandLine(const std::string &commandLine);

@@ -41,11 +41,6 @@ ReminderListBox::~ReminderListBox()
     delete m_itemModel;
 }
 
-int ReminderListBox::AddRow(std::string text, int itemValue)
-{
-    return m_itemModel->AppendRow(std::move(text), itemValue);
-}
-
 void ReminderListBox::Fill(const std::function<void(ReminderRowModel &)> &fill)
 {
     m_selecting = true;

@@ -17,16 +17,11 @@ class ReminderRowItemModel;
 class ReminderListBox : public QListView {
     Q_OBJECT
 public:
-    // The list's out-of-room answer to AddRow.
-    static constexpr int OutOfRoom = -2;
-
     explicit ReminderListBox(QWidget *parent = nullptr);
     ~ReminderListBox() override;
 
     const ReminderRowModel &Rows() const noexcept { return m_rows; }
 
-    // Appends a row with its picture number; returns its index.
-    int AddRow(std::string text, int itemValue);
     // Rebuilds all rows (and their collections) through `fill`, for example BuildTodaysList,
     // then shows the model's selection.
     void Fill(const std::function<void(ReminderRowModel &)> &fill);

@@ -28,15 +28,6 @@ QVariant ReminderRowItemModel::data(const QModelIndex &index, int role) const
     }
 }
 
-int ReminderRowItemModel::AppendRow(std::string text, int itemValue)
-{
-    const int row = m_rows.Count();
-    beginInsertRows(QModelIndex(), row, row);
-    const int added = m_rows.AddRow(std::move(text), itemValue);
-    endInsertRows();
-    return added;
-}
-
 void ReminderRowItemModel::Rebuild(const std::function<void(ReminderRowModel &)> &fill)
 {
     beginResetModel();

@@ -20,8 +20,6 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    // Appends a row; returns its index.
-    int AppendRow(std::string text, int itemValue);
     // Lets `fill` rebuild the rows as a whole.
     void Rebuild(const std::function<void(ReminderRowModel &)> &fill);
 

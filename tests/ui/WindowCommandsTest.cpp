@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -92,6 +93,23 @@ TEST(ProgramLauncherTest, FindsProgramsAsTheFamilysPlatformWould)
     EXPECT_EQ(launcher.Plan({ "Windows.exe", "/n" }),
         (LaunchPlan { (f.path / "wine").string(), { (f.path / "Windows.exe").string(), "/n" } }));
     EXPECT_EQ(launcher.Plan({ "tool" }), (LaunchPlan { (f.path / "tool").string(), {} }));
+}
+
+// The window's launcher searches this process's PATH, or the usual folders when there is none.
+TEST(ProgramLauncherTest, TheProcessSearchPathIsTheEnvironmentsOrTheUsualOne)
+{
+    Folders f;
+    WriteRecorder(f.path / "tool");
+    const char *saved = std::getenv("PATH");
+    const std::string savedPath = saved != nullptr ? saved : "";
+    setenv("PATH", f.path.c_str(), 1);
+    EXPECT_EQ(ProgramLauncher::WithProcessSearchPath(f.program.string()).Plan({ "tool" }),
+        (LaunchPlan { (f.path / "tool").string(), {} }));
+    unsetenv("PATH");
+    EXPECT_EQ(ProgramLauncher::WithProcessSearchPath(f.program.string()).Plan({ "sh" }),
+        (LaunchPlan { "/usr/bin/sh", {} }));
+    if (saved != nullptr)
+        setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST(ProgramLauncherTest, SplitsCommandLinesAsAShellSplitsWords)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -230,3 +231,31 @@ TEST(ResolvePath, ComponentsAgainstTheBase)
 }
 
 } // namespace
+
+// The process-wide entry points: the lookup beside the test's own executable, through the
+// registry store that $VALMOR_REGISTRY names, read afresh until a lookup succeeds.
+TEST_F(ConfigLookupTest, TheProcessEntryPointsFindTheFolderAndItsPathKeys)
+{
+    const std::string registryFile = m_root.Path().string() + "/registry.reg";
+    WriteFile(registryFile, "REGEDIT4\r\n");
+    setenv("VALMOR_REGISTRY", registryFile.c_str(), 1);
+    std::vector<Warning> warnings;
+    SetConfigWarningSink([&warnings](const std::string &caption, const std::string &text) {
+        warnings.push_back({ caption, text });
+    });
+    EXPECT_FALSE(UtlFindConfig(false));
+    EXPECT_TRUE(warnings.empty()) << "no warning without report";
+    // Whatever box file lies beside the test executable chooses the key.
+    const std::string key = ProcessConfigLookup().KeyPath();
+    ASSERT_FALSE(key.empty());
+
+    WriteFile(registryFile, RegistryWithConfigDir(key, m_config));
+    WriteIni("[Config]\r\nProgramsDir=Programs\r\nShared=../shared\r\n");
+    EXPECT_TRUE(UtlFindConfig(true));
+    EXPECT_EQ(UtlGetConfigDir(), m_config + "/");
+    EXPECT_EQ(UtlGetConfigPath("Shared"), m_root.Path().string() + "/valmor/shared/");
+    EXPECT_EQ(UtlGetProgramsDir(), m_config + "/Programs/");
+    EXPECT_TRUE(warnings.empty());
+    SetConfigWarningSink({});
+    unsetenv("VALMOR_REGISTRY");
+}

@@ -50,7 +50,6 @@ public:
 
     int Y() const noexcept { return m_y; }
     int TextHeight() const noexcept { return m_textHeight; }
-    int ClientHeight() const noexcept { return m_clientHeight; }
     int Speed() const noexcept { return m_speed; }
     bool Up() const noexcept { return m_up; }
     void SetSpeed(int speed) noexcept { m_speed = speed; }

@@ -6,13 +6,13 @@
 
 namespace {
 
-// Adds the row and its collections together, so that they stay index-aligned even if a row
-// could not be added.
+// Adds the row and its collections together: the window's queries find a row's record by its
+// index.
 void AddReminderRow(ReminderRowModel &rows, std::string text, int itemValue, const EventRecord &record,
     bool notice, const TableDate &date)
 {
-    if (rows.AddRow(std::move(text), itemValue) >= 0)
-        rows.Collections().Append(record, notice, date);
+    rows.AddRow(std::move(text), itemValue);
+    rows.Collections().Append(record, notice, date);
 }
 
 } // namespace
