@@ -35,7 +35,6 @@ public:
     // A read-only settings file is never written: PutMainSetting then does nothing and
     // returns false. For runs that only look (the terminal listing).
     void SetReadOnly(bool readOnly) noexcept { m_readOnly = readOnly; }
-    bool IsReadOnly() const noexcept { return m_readOnly; }
 
     static constexpr std::string_view MainSection = "Main";
 
