@@ -25,9 +25,7 @@ protected:
 
     zztest::ProgramResult RunWithin15Seconds(const std::vector<std::string> &arguments)
     {
-        zztest::RunOptions options;
-        options.setEnv = { { "QT_QPA_PLATFORM", "offscreen" }, { "LC_ALL", "en_US.UTF-8" } };
-        options.unsetEnv = { "VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY" };
+        zztest::RunOptions options = OffscreenRunOptions();
         options.timeout = std::chrono::seconds(15);
         return stage.Run("zizoridev", arguments, options);
     }

@@ -1,3 +1,4 @@
+#include "StagedProgramTest.h"
 #include "app/CZizoridevApp.h"
 #include "desktop/ReminderWindowRun.h"
 #include "tests/support/StagedProgramFolder.h"
@@ -128,8 +129,7 @@ TEST(Startup, LoadsTheEngineAndAgesTheStoredDismissals)
 {
     zztest::StagedProgramFolder stage;
     ASSERT_FALSE(zztest::EngineLibrary().empty());
-    stage.CopyIn(ZZ_PROGRAM_PATH);
-    stage.CopyIn(ZZ_WINDOW_MODULE_PATH);
+    CopyInProgram(stage);
     std::filesystem::create_directory(stage / "engine");
     std::filesystem::copy_file(zztest::EngineLibrary(), stage / "engine" / "libidapi32.so");
     stage.WriteRegistry((stage / "nothing-here").string() + ";" + (stage / "engine").string());

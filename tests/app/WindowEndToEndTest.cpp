@@ -1,5 +1,6 @@
 // The real program in a staged folder, showing its window on a virtual X display of the test's
 // own, as a user at a desktop would see it and close it.
+#include "StagedProgramTest.h"
 #include "tests/support/StagedProgramFolder.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -74,10 +75,7 @@ protected:
     {
         ASSERT_TRUE(display.IsRunning())
             << display.Error() << " (scripts/install-deps.sh --tests installs Xvfb)";
-        stage.CopyIn(ZZ_PROGRAM_PATH);
-        stage.CopyIn(ZZ_WINDOW_MODULE_PATH);
-        stage.CopyIn(zztest::EngineLibrary());
-        stage.WriteRegistry();
+        StageProgram(stage);
     }
 
     void Start()

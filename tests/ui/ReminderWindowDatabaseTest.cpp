@@ -71,14 +71,29 @@ protected:
         ProcessErrorLog().Close();
     }
 
-    std::unique_ptr<CZizoridevDlg> SetUpWindow()
+    // A window over the session that starts no program; not yet set up.
+    std::unique_ptr<CZizoridevDlg> MakeWindow()
     {
         auto window = std::make_unique<CZizoridevDlg>(*m_session);
         window->SetColourDepth(24);
         window->SetProgramStarter([](const std::vector<std::string> &) { return true; });
+        return window;
+    }
+
+    std::unique_ptr<CZizoridevDlg> SetUpWindow()
+    {
+        auto window = MakeWindow();
         window->OnInitDialog();
         EXPECT_FALSE(window->EndedAtSetUp());
         return window;
+    }
+
+    static std::vector<std::string> Titles(const ReminderRowModel &rows)
+    {
+        std::vector<std::string> titles;
+        for (int i = 0; i < rows.Count(); ++i)
+            titles.push_back(rows.TextAt(i));
+        return titles;
     }
 
     static void Select(CZizoridevDlg &window, int row)
@@ -122,9 +137,7 @@ TEST_F(ReminderWindowDatabase, RowsAndDetailsShowTheLinkedNamesAsTheListAlwaysHa
         EXPECT_EQ(ShownDetails(*window), details) << i;
     }
 
-    std::vector<std::string> titles;
-    for (int i = 0; i < rows.Count(); ++i)
-        titles.push_back(rows.TextAt(i));
+    const std::vector<std::string> titles = Titles(rows);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(titles[0], "Alone");
     EXPECT_TRUE(titles[1].ends_with(") Later (" + Oberg + ")")) << titles[1] << ": the notice, with its date";
@@ -137,17 +150,12 @@ TEST_F(ReminderWindowDatabase, RowsAndDetailsShowTheLinkedNamesAsTheListAlwaysHa
 
 TEST_F(ReminderWindowDatabase, SourcesOfATestOwnStillWin)
 {
-    auto window = std::make_unique<CZizoridevDlg>(*m_session);
-    window->SetColourDepth(24);
+    auto window = MakeWindow();
     window->SetWordingSources(
         WordingSources { DatePatterns { "dddd d MMMM yyyy", "d/M/yyyy" }, [](int32_t) { return "Given"; } });
     window->OnInitDialog();
-    const ReminderRowModel &rows = window->ListBox()->Rows();
-    std::vector<std::string> titles;
-    for (int i = 0; i < rows.Count(); ++i)
-        titles.push_back(rows.TextAt(i));
-    EXPECT_EQ(
-        titles, (std::vector<std::string> { "Alone (Given)", "(23/6) Later (Given)", "Midsommar (Given)" }));
+    EXPECT_EQ(Titles(window->ListBox()->Rows()),
+        (std::vector<std::string> { "Alone (Given)", "(23/6) Later (Given)", "Midsommar (Given)" }));
     EXPECT_TRUE(ShownDetails(*window).ends_with("Given"));
 }
 

@@ -76,11 +76,16 @@ protected:
         return window;
     }
 
-    // Sets the window up, shows it and waits for its first paint to have laid it out.
+    // A window whose list holds `rows`, set up, shown and laid out by its first paint.
     std::unique_ptr<CZizoridevDlg> ShowWindow(std::vector<TestRow> rows, int colourDepth = 24,
         TableDate today = TableDate(Today[0], Today[1], Today[2]))
     {
-        auto window = MakeWindow(std::move(rows), colourDepth, today);
+        return Show(MakeWindow(std::move(rows), colourDepth, today));
+    }
+
+    // Sets a made window up, shows it and waits for its first paint to have laid it out.
+    static std::unique_ptr<CZizoridevDlg> Show(std::unique_ptr<CZizoridevDlg> window)
+    {
         window->OnInitDialog();
         EXPECT_FALSE(window->EndedAtSetUp());
         window->show();
@@ -89,6 +94,14 @@ protected:
         WaitFor([&] { return window->size() != before || window->isMaximized(); });
         QApplication::processEvents();
         return window;
+    }
+
+    // What "SizeRem" holds for a window of this normal geometry and state (0 normal, 1 maximised).
+    static std::string SizeRemOf(const QRect &normal, int state = 0)
+    {
+        return std::to_string(normal.x()) + "," + std::to_string(normal.y()) + ","
+            + std::to_string(normal.x() + normal.width()) + "," + std::to_string(normal.y() + normal.height())
+            + "," + std::to_string(state);
     }
 
     static bool WaitFor(const std::function<bool()> &condition, int milliseconds = 2000)

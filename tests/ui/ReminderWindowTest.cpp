@@ -95,11 +95,7 @@ TEST_F(ReminderWindow, RestoresAndStoresItsPlacement)
             EXPECT_EQ(SizeRem(), "10,20,710,514,1") << c.name;
         } else {
             EXPECT_EQ(normal.size(), c.afterSize) << c.name;
-            EXPECT_EQ(SizeRem(),
-                std::to_string(normal.x()) + "," + std::to_string(normal.y()) + ","
-                    + std::to_string(normal.x() + normal.width()) + ","
-                    + std::to_string(normal.y() + normal.height()) + ",0")
-                << c.name;
+            EXPECT_EQ(SizeRem(), SizeRemOf(normal)) << c.name;
         }
     }
 }
@@ -192,11 +188,7 @@ TEST_F(ReminderWindow, TheCloseBoxAndExitRunTheClosingSteps)
         EXPECT_EQ(Records(m_suppressions),
             (std::vector<std::pair<uint32_t, TableDate>> { { 11, { 2026, 12, 24 } } }))
             << c.name;
-        EXPECT_EQ(SizeRem(),
-            std::to_string(normal.x()) + "," + std::to_string(normal.y()) + ","
-                + std::to_string(normal.x() + normal.width()) + ","
-                + std::to_string(normal.y() + normal.height()) + ",0")
-            << c.name;
+        EXPECT_EQ(SizeRem(), SizeRemOf(normal)) << c.name;
     }
 }
 

@@ -21,11 +21,7 @@ protected:
             visibleWhenStarted = w->isVisible();
             return true;
         });
-        window->OnInitDialog();
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::processEvents();
-        return window;
+        return Show(std::move(window));
     }
 
     // A click on button `k` of the window's column, as the mouse does it.

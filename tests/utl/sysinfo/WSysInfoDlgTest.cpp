@@ -99,6 +99,31 @@ struct ShownMessage {
     int count = 0;
 };
 
+// The dialog over the sample facts, which stay at hand; the messages it shows are recorded.
+class SampleDialog {
+public:
+    explicit SampleDialog(QWidget *owner = nullptr, const SysInfoParam &param = { 1, 0 })
+        : SampleDialog(SampleSource(), owner, param)
+    {
+    }
+
+    WatchedSource &facts;
+    WSysInfoDlg dialog;
+    ShownMessage shown;
+
+private:
+    SampleDialog(std::unique_ptr<WatchedSource> source, QWidget *owner, const SysInfoParam &param)
+        : facts(*source)
+        , dialog(owner, param, std::move(source))
+    {
+        dialog.SetMessageFunction([this](QWidget *, const QString &caption, const QString &text) {
+            shown.caption = caption;
+            shown.text = text;
+            ++shown.count;
+        });
+    }
+};
+
 std::vector<std::string> LinesOf(Category category, zztest::FakeFactSource &source)
 {
     SysInfoList list([](std::string_view) { return 0; }, 8);
@@ -111,9 +136,9 @@ std::vector<std::string> LinesOf(Category category, zztest::FakeFactSource &sour
 TEST(WSysInfoDlg, OpensOnSystemAndTellsItsOwnerWhenItOpensAndCloses)
 {
     RecordingOwner owner;
-    auto source = SampleSource();
-    WatchedSource *facts = source.get();
-    WSysInfoDlg dialog(&owner, { 1, 7 }, std::move(source));
+    SampleDialog sample(&owner, { 1, 7 });
+    WSysInfoDlg &dialog = sample.dialog;
+    WatchedSource *facts = &sample.facts;
     ASSERT_EQ(owner.notifications.size(), 1u);
     EXPECT_EQ(owner.notifications[0], (std::pair<QWidget *, int>(&dialog, 7)));
 
@@ -142,9 +167,9 @@ TEST(WSysInfoDlg, OpensOnSystemAndTellsItsOwnerWhenItOpensAndCloses)
 
 TEST(WSysInfoDlg, EachCategoryFillsTheListAndItsExtent)
 {
-    auto source = SampleSource();
-    WatchedSource *facts = source.get();
-    WSysInfoDlg dialog(nullptr, { 1, 0 }, std::move(source));
+    SampleDialog sample;
+    WSysInfoDlg &dialog = sample.dialog;
+    WatchedSource *facts = &sample.facts;
     auto *combo = dialog.findChild<QComboBox *>("category");
     auto *list = dialog.findChild<QListWidget *>("list");
 
@@ -191,16 +216,11 @@ TEST(WSysInfoDlg, TabOrderFollowsTheTemplate)
 TEST(WSysInfoDlg, SaveWritesEveryCategoryAndRestoresTheOneShown)
 {
     zztest::TempFolder folder;
-    auto source = SampleSource();
-    WatchedSource *facts = source.get();
+    SampleDialog sample;
+    WSysInfoDlg &dialog = sample.dialog;
+    WatchedSource *facts = &sample.facts;
+    const ShownMessage &shown = sample.shown;
     facts->configFolder = folder.Path().string() + "/";
-    WSysInfoDlg dialog(nullptr, { 1, 0 }, std::move(source));
-    ShownMessage shown;
-    dialog.SetMessageFunction([&shown](QWidget *, const QString &caption, const QString &text) {
-        shown.caption = caption;
-        shown.text = text;
-        ++shown.count;
-    });
     dialog.findChild<QComboBox *>("category")->setCurrentIndex(3);
     const auto before = dialog.Lines();
 
@@ -233,16 +253,11 @@ TEST(WSysInfoDlg, SaveWritesEveryCategoryAndRestoresTheOneShown)
 TEST(WSysInfoDlg, SaveToAFolderThatCannotTakeTheFileSaysSo)
 {
     zztest::TempFolder folder;
-    auto source = SampleSource();
-    WatchedSource *facts = source.get();
+    SampleDialog sample;
+    WSysInfoDlg &dialog = sample.dialog;
+    WatchedSource *facts = &sample.facts;
+    const ShownMessage &shown = sample.shown;
     facts->configFolder = (folder / "gone").string() + "/";
-    WSysInfoDlg dialog(nullptr, { 1, 0 }, std::move(source));
-    ShownMessage shown;
-    dialog.SetMessageFunction([&shown](QWidget *, const QString &caption, const QString &text) {
-        shown.caption = caption;
-        shown.text = text;
-        ++shown.count;
-    });
     const std::size_t gathered = facts->depths.size();
     dialog.Save();
     EXPECT_EQ(shown.count, 1);
