@@ -77,10 +77,11 @@ bool CZizoridevApp::InitInstance()
     LoadSuppressions(*m_settings, m_suppressions, today);
     {
         ReminderSession session(*m_settings, m_suppressions, today, m_programFolder);
-        RunReminders(session);
+        m_windowStatus = RunReminders(session);
         session.CloseDatabase();
     }
-    if (m_listing)
+    // A window that could not show what was due stores nothing: the dismissals stay as they were.
+    if (m_listing || m_windowStatus != 0)
         m_suppressions.Clear();
     else
         SaveSuppressions(*m_settings, m_suppressions);
@@ -119,15 +120,14 @@ bool CZizoridevApp::LoadEngineLibrary()
     return true;
 }
 
-void CZizoridevApp::RunReminders(ReminderSession &session)
+int CZizoridevApp::RunReminders(ReminderSession &session)
 {
     if (m_listing) {
         PrintListing(session);
-        return;
+        return 0;
     }
     // The reminders window; with nothing due it ends during its set-up without being shown.
-    if (m_windowRunner)
-        m_windowRunner(session);
+    return m_windowRunner ? m_windowRunner(session) : 0;
 }
 
 void CZizoridevApp::PrintListing(ReminderSession &session)

@@ -22,9 +22,11 @@ public:
     // Shows a message that the user must acknowledge (caption, text). The default writes it to
     // standard error; the desktop program shows a message box with a single OK button.
     using MessageSink = std::function<void(const std::string &caption, const std::string &text)>;
-    // Runs the reminders window over the session of the open family database. Without one, a run
-    // that is not a listing shows nothing.
-    using WindowRunner = std::function<void(ReminderSession &)>;
+    // Runs the reminders window over the session of the open family database and gives the run's
+    // exit status: 0 when it ran (or had nothing to show); anything else when it could not show
+    // what was due, and then nothing is stored. Without one, a run that is not a listing shows
+    // nothing.
+    using WindowRunner = std::function<int(ReminderSession &)>;
 
     explicit CZizoridevApp(std::string programFolder);
     ~CZizoridevApp();
@@ -40,12 +42,14 @@ public:
     // Whether start-up found the engine library (false: the user was told, nothing was opened).
     // A listing also counts a library that was found but did not load as not found.
     bool EngineFound() const { return m_engineFound; }
+    // The window runner's exit status (0 for a listing, or when no window ran).
+    int WindowStatus() const { return m_windowStatus; }
     const std::string &SettingsPath() const { return m_settingsPath; }
     const std::string &HelpPath() const { return m_helpPath; }
 
 private:
     bool LoadEngineLibrary();
-    void RunReminders(ReminderSession &session);
+    int RunReminders(ReminderSession &session);
     void PrintListing(ReminderSession &session);
 
     std::string m_programFolder;
@@ -57,6 +61,7 @@ private:
     WindowRunner m_windowRunner;
     Clock m_clock = Clock::Local();
     bool m_engineFound = false;
+    int m_windowStatus = 0;
     bool m_listing = false;
     ListOptions m_listOptions;
     std::ostream *m_listOut = nullptr;

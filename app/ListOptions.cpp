@@ -134,7 +134,8 @@ std::string HelpText()
           "\n"
           "Exit status:\n"
           " 0  if OK (also on a day with nothing due),\n"
-          " 1  if the database engine or the window module could not be loaded,\n"
+          " 1  if the database engine or the window module could not be loaded, or\n"
+          "    reminders are due and there is no display to show them on,\n"
           " 2  if the command line was wrong.\n"
           "\n"
           "Manual page: man zizoridev\n";

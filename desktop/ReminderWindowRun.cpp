@@ -1,31 +1,106 @@
 #include "ReminderWindowRun.h"
 
-#include "app/CZizoridevApp.h"
-#include "ui/CZizoridevDlg.h"
+#include "DisplayPlatform.h"
+#include "SessionEndWatcher.h"
 
+#include "app/CZizoridevApp.h"
+#include "app/ReminderSession.h"
+#include "familydb/ErrorLog.h"
+#include "ui/CZizoridevDlg.h"
+#include "zizoridev/list/ReminderRowModel.h"
+#include "zizoridev/list/TodaysList.h"
+
+#include <QApplication>
 #include <QMessageBox>
 #include <QString>
 
+#include <iostream>
+
 namespace {
 
-void ShowMessageBox(const std::string &caption, const std::string &text)
+// The session's end is the close box's end: the ticks and the placement are recorded, then the
+// window and whatever it has opened (About box, messages) close, so that the run can return.
+void EndWithTheSession(CZizoridevDlg &window)
 {
+    if (!window.isVisible())
+        return;
+    window.RunClosingSteps();
+    window.done(QDialog::Rejected);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog != nullptr && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+std::string DueText(int count)
+{
+    return std::to_string(count) + (count == 1 ? " reminder is" : " reminders are") + " due today";
+}
+
+} // namespace
+
+ReminderWindowRun::ReminderWindowRun(int &argc, char **argv)
+    : m_argc(argc)
+    , m_argv(argv)
+{
+}
+
+ReminderWindowRun::~ReminderWindowRun() = default;
+
+void ReminderWindowRun::Use(CZizoridevApp &app)
+{
+    app.SetMessageSink(
+        [this](const std::string &caption, const std::string &text) { ShowMessage(caption, text); });
+    app.SetWindowRunner([this](ReminderSession &session) { return RunWindow(session); });
+}
+
+bool ReminderWindowRun::EnsureApplication(std::string &why)
+{
+    if (QCoreApplication::instance() != nullptr)
+        return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    const DisplayChoice choice = ChooseDisplayPlatform();
+    if (choice.platform.empty()) {
+        why = choice.reason;
+        return false;
+    }
+    DisplayPlatformOverride platform(choice);
+    m_application = std::make_unique<QApplication>(m_argc, m_argv);
+    return true;
+}
+
+void ReminderWindowRun::ShowMessage(const std::string &caption, const std::string &text)
+{
+    std::string why;
+    if (!EnsureApplication(why)) {
+        std::cerr << text << '\n';
+        return;
+    }
     // No owner window and a single OK button, as for every message the user must acknowledge.
     QMessageBox box(
         QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok);
     box.exec();
 }
 
-void RunReminderWindow(ReminderSession &session)
+int ReminderWindowRun::RunWindow(ReminderSession &session)
 {
+    // What is due is known before anything needs a display; the window is then handed the rows.
+    ReminderRowModel rows;
+    if (!BuildTodaysList(rows, session.Suppressions(), session.Today(), session.Sources())
+        || rows.Count() == 0)
+        return 0;
+    std::string why;
+    if (!EnsureApplication(why)) {
+        const std::string line = DueText(rows.Count()) + ", but there is no display to show them on (" + why
+            + "); zizoridev --list prints them";
+        std::cerr << "zizoridev: " << line << '\n';
+        ProcessErrorLog().WriteLine(line);
+        return 1;
+    }
     CZizoridevDlg window(session);
+    window.SetListBuilder([&rows](ReminderRowModel &model, const TableDate &) { model = std::move(rows); });
+    SessionEndWatcher sessionEnd;
+    QObject::connect(
+        &sessionEnd, &SessionEndWatcher::SessionEnding, &window, [&window] { EndWithTheSession(window); });
     window.DoModal();
-}
-
-} // namespace
-
-void UseReminderWindow(CZizoridevApp &app)
-{
-    app.SetMessageSink(ShowMessageBox);
-    app.SetWindowRunner(RunReminderWindow);
+    return 0;
 }

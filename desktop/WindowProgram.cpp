@@ -10,8 +10,6 @@
 #include "utl/ConfigLookup.h"
 #include "utl/dialog/WarningBox.h"
 
-#include <QApplication>
-
 #include <type_traits>
 
 extern "C" __attribute__((visibility("default"))) int ZizoridevWindowMain(int argc, char *argv[])
@@ -19,13 +17,13 @@ extern "C" __attribute__((visibility("default"))) int ZizoridevWindowMain(int ar
     static_assert(std::is_same_v<decltype(&ZizoridevWindowMain), WindowEntry>);
     // The error log exists before anything else of the program runs.
     OpenProcessErrorLog();
-    QApplication qt(argc, argv);
     // The maker's configuration folder is looked up by the utility dialogs; its warnings are
     // message boxes the user acknowledges.
     SetConfigWarningSink(UtlShowWarningBox);
+    ReminderWindowRun run(argc, argv);
     CZizoridevApp app(ExecutableFolder());
-    UseReminderWindow(app);
+    run.Use(app);
     app.InitInstance();
-    // The window's run always ends quietly.
-    return 0;
+    // The window's run ends quietly, unless what was due could not be shown.
+    return app.WindowStatus();
 }

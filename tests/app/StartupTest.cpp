@@ -101,7 +101,11 @@ TEST(Startup, WithoutEngineShowsTheMessageAndLeavesTheSettingsAlone)
         ShownMessage shown;
         AnswerMessageBoxes(shown, context);
         CZizoridevApp app(folder.Path().string() + "/");
-        UseReminderWindow(app);
+        int argc = 1;
+        char name[] = "zizoridev";
+        char *argv[] = { name, nullptr };
+        ReminderWindowRun run(argc, argv);
+        run.Use(app);
         EXPECT_FALSE(app.InitInstance()) << c.name;
 
         EXPECT_EQ(shown.boxes, 1) << c.name;

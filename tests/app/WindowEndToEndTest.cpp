@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -182,4 +183,83 @@ TEST_F(WindowEndToEnd, WithNothingDueTheProgramEndsWithoutAWindow)
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_FALSE(shown);
     EXPECT_EQ(stage.ReadSettings(), "[Main]\r\nDBPath=custom\r\nNoRem=\r\n");
+}
+
+namespace {
+
+// A day whose one reminder is an advance notice, with the "NoRem" text that dismissing it adds.
+std::string WriteOneNoticeDue(zztest::StagedProgramFolder &stage)
+{
+    const auto day = LocalToday() + std::chrono::days(5);
+    EXPECT_TRUE(stage.WriteDatabase(R"({"events": [{"id": 3, "title": "Lind wedding", "type": "anniversary",
+        "date": ")"
+        + InYear(day, 2001) + R"(", "repeat": "yearly", "notice": {"count": 7, "unit": "days"}}]})"));
+    const std::chrono::year_month_day wedding(day);
+    return "3," + std::to_string(static_cast<unsigned>(wedding.day())) + ","
+        + std::to_string(static_cast<unsigned>(wedding.month())) + ","
+        + std::to_string(static_cast<int>(wedding.year())) + ";";
+}
+
+} // namespace
+
+// Logging out ends the program with SIGTERM (or the session manager's end-of-session request):
+// what the user ticked and where the window was are kept, as the close box keeps them.
+TEST_F(WindowEndToEnd, TheSessionsEndRecordsTheTickAndThePlacementLikeTheCloseBox)
+{
+    const std::string dismissed = WriteOneNoticeDue(stage);
+    stage.WriteSettings("[Main]\r\nDBPath=custom\r\n");
+    Start();
+    const zztest::VirtualDisplay::Window window = display.FindWindow(Title, 15s);
+    ASSERT_NE(window, 0u) << program.readAllStandardError().toStdString();
+    const auto settled = std::chrono::steady_clock::now() + 10s;
+    while (display.Geometry(window).size() != QSize(698, 492) && std::chrono::steady_clock::now() < settled)
+        std::this_thread::sleep_for(20ms);
+    const QRect geometry = display.Geometry(window);
+    for (const char *key : { "Tab", "space" }) {
+        display.PressKey(window, key);
+        std::this_thread::sleep_for(100ms);
+    }
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000)) << "SIGTERM did not end the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(stage.ReadSettings(),
+        "[Main]\r\nDBPath=custom\r\nSizeRem=" + std::to_string(geometry.x()) + ","
+            + std::to_string(geometry.y()) + "," + std::to_string(geometry.x() + geometry.width()) + ","
+            + std::to_string(geometry.y() + geometry.height()) + ",0\r\nNoRem=" + dismissed + "\r\n");
+}
+
+// What is due is known before a display is needed: a day with nothing due ends as always, and
+// reminders that cannot be shown are one line on standard error and in the log, status 1, and
+// nothing stored.
+TEST_F(WindowEndToEnd, WithoutADisplayOnlyDueRemindersFailAndNothingIsStored)
+{
+    zztest::TempFolder runtime("zzruntime"); // no Wayland compositor in it
+    zztest::RunOptions noDisplay;
+    noDisplay.setEnv = { { "XDG_RUNTIME_DIR", runtime.Path().string() }, { "LC_ALL", "en_US.UTF-8" } };
+    noDisplay.unsetEnv
+        = { "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "VALMOR_REGISTRY" };
+    noDisplay.timeout = 30s;
+
+    ASSERT_TRUE(stage.WriteDatabase(R"({"events": [{"id": 1, "title": "Later", "type": "plain", "date": ")"
+        + InYear(LocalToday() + std::chrono::days(40), 2001) + R"(", "repeat": "yearly"}]})"));
+    stage.WriteSettings("[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;\r\n");
+    const zztest::ProgramResult nothingDue = stage.Run("zizoridev", {}, noDisplay);
+    EXPECT_EQ(nothingDue.exitCode, 0) << nothingDue.err;
+    EXPECT_EQ(nothingDue.err, "");
+    EXPECT_EQ(stage.ReadSettings(), "[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;\r\n");
+
+    std::filesystem::remove_all(stage / "custom");
+    WriteOneNoticeDue(stage);
+    const std::string settings
+        = "[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;\r\nSizeRem=10,20,710,514,0\r\n";
+    stage.WriteSettings(settings);
+    const zztest::ProgramResult due = stage.Run("zizoridev", {}, noDisplay);
+    EXPECT_EQ(due.exitCode, 1);
+    const std::string line
+        = "1 reminder is due today, but there is no display to show them on (DISPLAY is not "
+          "set, no Wayland compositor at wayland-0); zizoridev --list prints them";
+    EXPECT_EQ(due.err, "zizoridev: " + line + "\n");
+    EXPECT_EQ(stage.ReadLogLines(), std::vector<std::string> { line });
+    EXPECT_EQ(stage.ReadSettings(), settings);
 }
