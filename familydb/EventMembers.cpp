@@ -16,8 +16,12 @@ EventMembersLookup::~EventMembersLookup() = default;
 
 std::vector<EventMember> EventMembersLookup::MembersOf(int32_t eventId)
 {
-    if (!m_readers)
+    if (!m_readers) {
         m_readers = std::make_unique<Readers>();
+        // The names are all a member gives: the rest of a person's row is not copied.
+        m_readers->people.CopyLeadingFieldsOnly();
+        m_readers->families.CopyLeadingFieldsOnly();
+    }
     Readers &r = *m_readers;
     std::vector<EventMember> members;
     // A fresh record for every row: a blank logical keeps its slot, and a blank MemberIsFamily

@@ -188,18 +188,21 @@ bool TableReader::ReadNext(void *record, std::size_t capacity)
 
 bool TableReader::CopyRecord(void *record, std::size_t capacity)
 {
-    // The row is packed over a copy of the caller's record, so that blank dates and logical
-    // values keep the caller's contents and a failing field leaves the record untouched.
-    m_packed.assign(static_cast<const uint8_t *>(record), static_cast<const uint8_t *>(record) + capacity);
     // A row wider than the record stops at the record's end.
+    const std::size_t wanted
+        = m_leadingFieldsOnly ? std::min(m_layout.size(), m_fields.size()) : m_fields.size();
     std::size_t count = 0;
-    std::size_t offset = 0;
-    while (count < m_fields.size() && SlotWidth(m_fields[count]) <= capacity - offset)
-        offset += SlotWidth(m_fields[count++]);
+    std::size_t extent = 0;
+    while (count < wanted && SlotWidth(m_fields[count]) <= capacity - extent)
+        extent += SlotWidth(m_fields[count++]);
+    // The row is packed over a copy of the caller's slots, so that blank dates and logical
+    // values keep the caller's contents and a failing field leaves the record untouched.
+    auto *bytes = static_cast<uint8_t *>(record);
+    m_packed.assign(bytes, bytes + extent);
     const bool copied = m_fieldsAtOnce ? PackAtOnce(count) : false;
     if (!copied && (m_fieldsAtOnce || !PackFieldByField(count)))
         return false;
-    std::memcpy(record, m_packed.data(), capacity);
+    std::memcpy(bytes, m_packed.data(), extent);
     return true;
 }
 

@@ -68,6 +68,10 @@ public:
     // Closes the cursor (logging a failure) and releases the buffers. Also done on destruction.
     void Close();
 
+    // From now on a read copies only the fields of the kind's layout and leaves the rest of the
+    // caller's record as it was: for a caller that uses no other field.
+    void CopyLeadingFieldsOnly() { m_leadingFieldsOnly = true; }
+
     // The packed-record reads into a caller's record of `capacity` bytes.
     bool ReadFirst(void *record, std::size_t capacity);
     bool ReadNext(void *record, std::size_t capacity);
@@ -123,6 +127,7 @@ private:
     std::vector<uint8_t> m_key; // the search key of the last key search
     std::vector<FLDValue> m_values; // where the one-call read puts each field
     std::vector<uint32_t> m_engineForms; // dates and logical values as the engine delivers them
+    bool m_leadingFieldsOnly = false;
     bool m_fieldsAtOnce = true; // false once the engine turned out to lack the one-call read
     bool m_layoutMatches = false;
 };

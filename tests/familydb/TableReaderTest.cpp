@@ -114,6 +114,34 @@ namespace {
         EXPECT_TRUE(LogLines().empty());
     }
 
+    TEST_F(TableReaderTest, AReaderOfTheLeadingFieldsLeavesTheRestOfTheRecordAsItWas)
+    {
+        Row nils(kinloomdb::IndividualFields().size(), Blank {});
+        nils[0] = int64_t { 2 };
+        nils[1] = Bytes { "Nils" };
+        nils[2] = Bytes { "Holm" };
+        nils[3] = Bytes { "M" };
+        WriteTable(Db() / "_ind.db", kinloomdb::IndividualFields(), { nils });
+        ASSERT_TRUE(Open());
+        // Identifier, first and last name: 4 + 31 + 31 bytes; the sex follows.
+        constexpr std::size_t kNamesEnd = 66;
+        for (const bool leadingOnly : { false, true }) {
+            SCOPED_TRACE(leadingOnly);
+            IndividualTableReader people;
+            if (leadingOnly)
+                people.CopyLeadingFieldsOnly();
+            IndividualRecord person;
+            std::memset(&person, 'Z', sizeof person);
+            person.IndividualId = 2;
+            ASSERT_TRUE(people.FindById(person));
+            EXPECT_EQ(person.FirstNameText(), "Nils");
+            EXPECT_EQ(std::string(person.LastName, 4), "Holm");
+            const char *rest = reinterpret_cast<const char *>(&person) + kNamesEnd;
+            EXPECT_EQ(std::string(rest, 2), leadingOnly ? std::string("ZZ") : std::string("M\0", 2));
+            EXPECT_EQ(rest[sizeof person - kNamesEnd - 1], 'Z') << "the room after the row";
+        }
+    }
+
     TEST_F(TableReaderTest, TextArrivesInWindows1252WhateverTheTablesCodePage)
     {
         nlohmann::json description = SmallDatabase();
