@@ -43,6 +43,19 @@ WUtlPrintDialog::WUtlPrintDialog()
 
 WUtlPrintDialog::~WUtlPrintDialog() = default;
 
+void WUtlPrintDialog::showEvent(QShowEvent *event)
+{
+    QPrintDialog::showEvent(event);
+    // The printout is always the whole document in page order. Qt's own dialog keeps offering a
+    // page range, odd or even pages and a reverse order even without the page-range option, and
+    // a PDF printout would ignore them: the choices are taken out of the dialog. The widgets
+    // have no public face; they are found by the names Qt gives them.
+    for (const char *name : { "gbPrintRange", "reverse" }) {
+        if (auto *choice = findChild<QWidget *>(QLatin1String(name)))
+            choice->hide();
+    }
+}
+
 int WUtlPrintDialog::DoModal()
 {
     int result = QDialog::Accepted;

@@ -54,6 +54,7 @@ public:
     int TotalHeight() const noexcept { return m_totalHeight; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     // Tells the user why the job cannot be printed (a message box owned by no window).
     virtual void ReportRefusal(const QString &message);
 

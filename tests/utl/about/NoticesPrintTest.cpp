@@ -258,6 +258,33 @@ TEST(WCopyrightsDlg, PrintOpensTheSystemPrintDialogAndCancellingPrintsNothing)
     EXPECT_TRUE(sawPrintDialog);
 }
 
+// The printout is always the whole notice in page order, so the dialog offers no page range, no
+// odd or even pages and no reverse order. The widgets are Qt's own; a Qt that renames them fails
+// here rather than offering the choices again unnoticed.
+TEST(WUtlPrintDialog, OffersNeitherAPageRangeNorAReverseOrder)
+{
+    WUtlPrintDialog dialog;
+    dialog.show();
+    QApplication::processEvents();
+    const QWidget *options = dialog.findChild<QWidget *>(QStringLiteral("copiesTab"));
+    ASSERT_NE(options, nullptr);
+    // The user opens the options part of the dialog.
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        if (button->text().contains(QStringLiteral("Options")))
+            button->click();
+    }
+    QApplication::processEvents();
+    for (const char *name : { "printRange", "from", "to", "pagesRadioButton", "pageSetCombo", "reverse" }) {
+        const QWidget *choice = dialog.findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(choice, nullptr) << name;
+        EXPECT_FALSE(choice->isVisibleTo(options) && choice->isEnabled()) << name << " is offered";
+    }
+    const QWidget *copies = dialog.findChild<QWidget *>(QStringLiteral("copies"));
+    ASSERT_NE(copies, nullptr);
+    EXPECT_TRUE(copies->isVisibleTo(options)) << "the options tab itself stays";
+    dialog.reject();
+}
+
 // A help engine that notes what it is asked instead of reading a help file.
 class RecordingHelp : public HelpEngine {
 public:
