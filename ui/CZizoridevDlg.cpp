@@ -290,7 +290,12 @@ void CZizoridevDlg::SetUpBackground()
     // details label keep their white.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, windowPalette.Background());
-    colours.setColor(QPalette::WindowText, Qt::black);
+    // Black text, but grey where a control is disabled (the check box on a row that is not an
+    // advance notice), so that it looks as unavailable as it is.
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+        colours.setColor(group, QPalette::WindowText, Qt::black);
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        colours.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     colours.setColor(QPalette::Light, Qt::white);
     colours.setColor(QPalette::Dark, QColor(128, 128, 128));
     colours.setColor(QPalette::Mid, QColor(128, 128, 128));

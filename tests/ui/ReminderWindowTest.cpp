@@ -13,8 +13,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -32,6 +35,21 @@ std::vector<std::pair<uint32_t, TableDate>> Records(const SuppressionList &list)
     for (const SuppressionEntry &entry : list)
         out.emplace_back(entry.eventId, entry.date);
     return out;
+}
+
+// The darkest grey level of the check box's text as it is drawn (its box left out).
+int DarkestTextLevel(QCheckBox &box)
+{
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect text = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+    const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int darkest = 255;
+    for (int y = text.top(); y <= text.bottom(); ++y) {
+        for (int x = text.left(); x <= text.right(); ++x)
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    }
+    return darkest;
 }
 
 } // namespace
@@ -150,6 +168,19 @@ TEST_F(ReminderWindow, TheCheckBoxRecordsTheRowItWasTickedForWhenTheSelectionMov
     QApplication::processEvents();
     EXPECT_EQ(window->CurSel(), 1);
     EXPECT_FALSE(box.isEnabled());
+}
+
+// A box that cannot be ticked for this row looks it: its text is greyed, not black.
+TEST_F(ReminderWindow, TheDisabledCheckBoxIsGreyed)
+{
+    Window window = ShowWindow(NoticeBirthdayNotice());
+    QCheckBox &box = *window->DontRemindBox();
+    ASSERT_TRUE(box.isEnabled());
+    EXPECT_LT(DarkestTextLevel(box), 40) << "enabled: black text";
+    window->ListBox()->setFocus();
+    Key(*window, Qt::Key_Down);
+    ASSERT_FALSE(box.isEnabled());
+    EXPECT_GT(DarkestTextLevel(box), 90) << "disabled: grey text";
 }
 
 TEST_F(ReminderWindow, EscapeEndsWithoutTheClosingSteps)
