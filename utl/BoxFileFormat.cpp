@@ -59,6 +59,9 @@ const char *WriteErrorText(WriteError error) noexcept
         return "the record must have four fields separated by exactly three commas";
     case WriteError::ZeroInNotice:
         return "a notice must not contain a zero byte";
+    case WriteError::TooLarge:
+        static_assert(MaxFileBytes == 16u << 20, "the text names the cap");
+        return "the box file would be larger than the 16 MiB a box file may have";
     }
     return "unknown error";
 }
@@ -94,6 +97,8 @@ std::optional<std::string> Write(const Contents &contents, WriteError *error)
     AppendBlock(out, CopyrightTag, contents.copyrightText);
     AppendBlock(out, CreditsTag, contents.creditsText);
     AppendBlock(out, LicenceTag, contents.licenceText);
+    if (out.size() > MaxFileBytes)
+        return refuse(WriteError::TooLarge);
     if (error)
         *error = WriteError::None;
     return out;

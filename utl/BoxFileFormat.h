@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/FileContents.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +40,9 @@ inline constexpr std::string_view LicenceTag = "LCN";
 // A block header's tag is read into room for this many characters; a longer word is no tag.
 inline constexpr std::size_t MaxTagLength = 11;
 
+// The reader reads a box file whole, as the small file it is; a larger file is refused unread.
+inline constexpr std::size_t MaxFileBytes = MaxSmallFileBytes;
+
 // The notices are stored with this key added to each byte (position i uses key[i % 5]). It only
 // keeps the notices from being read, or edited, with a casual look into the file; it protects
 // nothing. The reader and the writing tool must agree on it, so it lives here alone.
@@ -65,6 +71,7 @@ enum class WriteError {
     LineBreakInLine, //!< a CR, LF or NUL in the box name, the subkey or the record
     BadRecord, //!< the record does not have exactly three commas
     ZeroInNotice, //!< a NUL in a notice would end its text early
+    TooLarge, //!< the file would be larger than MaxFileBytes
 };
 const char *WriteErrorText(WriteError error) noexcept;
 

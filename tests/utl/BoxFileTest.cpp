@@ -210,6 +210,32 @@ TEST(BoxFile, WriterRefusesWhatWouldNotReadBack)
     }
 }
 
+// The writer stops where the reader stops: a file of exactly the reader's cap is written and read
+// back, one byte more is refused.
+TEST(BoxFile, WriterRefusesAFileTheReaderWouldNotRead)
+{
+    BoxFile::Contents contents;
+    contents.record4 = ",,,";
+    contents.copyrightText = std::string(BoxFile::MaxFileBytes / 2, 'c');
+    contents.licenceText = std::string(BoxFile::MaxFileBytes / 4, 'l'); // as many digits as at the cap
+    const std::size_t overhead
+        = BoxFile::Write(contents)->size() - contents.copyrightText.size() - contents.licenceText.size();
+    contents.licenceText = std::string(BoxFile::MaxFileBytes - overhead - contents.copyrightText.size(), 'l');
+    const std::optional<std::string> atTheCap = BoxFile::Write(contents);
+    ASSERT_TRUE(atTheCap);
+    ASSERT_EQ(atTheCap->size(), BoxFile::MaxFileBytes);
+    zztest::TempFolder folder;
+    WriteFile(folder / "box.id", *atTheCap);
+    WBoxID box;
+    ASSERT_TRUE(box.ParseBoxFile((folder / "box.id").string())) << BoxFileErrorText(box.LastError());
+    EXPECT_EQ(box.LicenceText().size(), contents.licenceText.size());
+
+    contents.licenceText += 'l';
+    BoxFile::WriteError error = BoxFile::WriteError::None;
+    EXPECT_FALSE(BoxFile::Write(contents, &error));
+    EXPECT_EQ(error, BoxFile::WriteError::TooLarge);
+}
+
 // The search for the program's box file, in a folder of candidates.
 class BoxFileSearch : public testing::Test {
 protected:

@@ -52,6 +52,14 @@ TEST(BoxIdTool, RefusesWhatCannotBeWritten)
         { "write", "--licence", (folder / "none.txt").string(), (folder / "box.id").string() });
     EXPECT_EQ(missingNotice.exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "box.id"));
+    // Two notices of 10 MB make a file the program would refuse to read.
+    WriteFile(folder / "big.txt", std::string(10'000'000, 'n'));
+    const auto tooLarge = RunProgram(ZZ_BOXID_TOOL,
+        { "write", "--copyright", (folder / "big.txt").string(), "--licence", (folder / "big.txt").string(),
+            (folder / "box.id").string() });
+    EXPECT_EQ(tooLarge.exitCode, 1);
+    EXPECT_NE(tooLarge.err.find("larger than"), std::string::npos) << tooLarge.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "box.id"));
     WriteFile(folder / "bad.id", "BOXID-7\r\n");
     const auto rejected = RunProgram(ZZ_BOXID_TOOL, { "dump", (folder / "bad.id").string() });
     EXPECT_EQ(rejected.exitCode, 1);
