@@ -1,6 +1,8 @@
 #include "CZizoridevApp.h"
 
+#include "app/CalendarExport.h"
 #include "app/EngineLibraryPath.h"
+#include "app/ListingPrinter.h"
 #include "app/ReminderSession.h"
 #include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
@@ -8,11 +10,13 @@
 #include "familydb/EngineBinding.h"
 #include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
+#include "platform/FileContents.h"
 #include "platform/RegistryStore.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 #include "utl/ProgramHelpFile.h"
+#include "zizoridev/list/DaySpan.h"
 #include "zizoridev/list/TodaysList.h"
 
 #include <cstdlib>
@@ -22,18 +26,6 @@
 namespace {
 
 void WriteToStandardError(const std::string &, const std::string &text) { std::cerr << text << '\n'; }
-
-// Details texts use CR LF breaks for the window's text box; a terminal wants plain line feeds.
-std::string WithoutCarriageReturns(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c != '\r')
-            out += c;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -73,7 +65,8 @@ bool CZizoridevApp::InitInstance()
 
     const TableDate today = m_clock.Today();
 
-    OpenFamilyDatabase(DatabaseFolder(*m_settings, m_programFolder));
+    m_databaseFolder = DatabaseFolder(*m_settings, m_programFolder);
+    OpenFamilyDatabase(m_databaseFolder);
     LoadSuppressions(*m_settings, m_suppressions, today);
     {
         ReminderSession session(*m_settings, m_suppressions, today, m_programFolder);
@@ -132,16 +125,37 @@ int CZizoridevApp::RunReminders(ReminderSession &session)
 
 void CZizoridevApp::PrintListing(ReminderSession &session)
 {
-    ReminderRowModel rows;
     const WordingSources sources = session.Sources();
-    BuildTodaysList(rows, session.Suppressions(), session.Today(), sources);
-    std::ostream &out = *m_listOut;
-    for (int i = 0; i < rows.Count(); ++i) {
-        out << rows.TextAt(i) << '\n';
-        if (m_listOptions.details) {
-            rows.Select(i);
-            out << WithoutCarriageReturns(DetailsOfSelection(rows, sources)) << "\n\n";
-        }
+    if (m_listOptions.calendarFile) {
+        ExportCalendar(session, sources);
+        return;
     }
-    out.flush();
+    ListingPrinter printer(m_listOptions, sources, *m_listOut);
+    if (m_listOptions.span) {
+        BuildListsOverSpan(*m_listOptions.span, session.Suppressions(), sources,
+            [&](const TableDate &day, const ReminderRowModel &rows) { printer.AddDay(day, rows); });
+    } else {
+        ReminderRowModel rows;
+        BuildTodaysList(rows, session.Suppressions(), session.Today(), sources);
+        printer.AddDay(session.Today(), rows);
+    }
+    printer.Finish();
+}
+
+void CZizoridevApp::ExportCalendar(ReminderSession &session, const WordingSources &sources)
+{
+    const DaySpan span = m_listOptions.span.value_or(DaySpan { session.Today(), session.Today() });
+    const std::string calendar = CalendarOfSpan(span, session.Suppressions(), sources, m_databaseFolder);
+    const std::string &file = *m_listOptions.calendarFile;
+    if (file == "-") {
+        *m_listOut << calendar;
+        m_listOut->flush();
+        m_listingFailed = !*m_listOut;
+        return;
+    }
+    // Replaced whole, so that a calendar program reading the file never sees half of it.
+    if (!ReplaceFileContents(file, calendar)) {
+        m_listingFailed = true;
+        m_messageSink(LoadString(sid::MessageCaption), "zizoridev: cannot write the calendar " + file);
+    }
 }

@@ -4,6 +4,7 @@
 #include "reminder/Clock.h"
 #include "reminder/SuppressionList.h"
 #include "reminder/TableDate.h"
+#include "zizoridev/wording/WordingSources.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +32,8 @@ public:
     explicit CZizoridevApp(std::string programFolder);
     ~CZizoridevApp();
 
-    // Runs the terminal listing for options.date in place of the window; settings stay untouched.
+    // Runs the terminal listing (or the calendar export) in place of the window, for options.date
+    // or the span of options.span; settings stay untouched.
     void SetListing(const ListOptions &options, std::ostream &out);
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
     void SetWindowRunner(WindowRunner runner) { m_windowRunner = std::move(runner); }
@@ -44,6 +46,8 @@ public:
     bool EngineFound() const { return m_engineFound; }
     // The window runner's exit status (0 for a listing, or when no window ran).
     int WindowStatus() const { return m_windowStatus; }
+    // Whether a calendar the listing was to write could not be written (the user was told).
+    bool ListingFailed() const { return m_listingFailed; }
     const std::string &SettingsPath() const { return m_settingsPath; }
     const std::string &HelpPath() const { return m_helpPath; }
 
@@ -51,6 +55,7 @@ private:
     bool LoadEngineLibrary();
     int RunReminders(ReminderSession &session);
     void PrintListing(ReminderSession &session);
+    void ExportCalendar(ReminderSession &session, const WordingSources &sources);
 
     std::string m_programFolder;
     std::string m_settingsPath;
@@ -63,6 +68,8 @@ private:
     bool m_engineFound = false;
     int m_windowStatus = 0;
     bool m_listing = false;
+    bool m_listingFailed = false;
+    std::string m_databaseFolder;
     ListOptions m_listOptions;
     std::ostream *m_listOut = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "reminder/Calendar.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace {
 
@@ -22,6 +23,26 @@ std::optional<TableDate> ParseIsoDate(const std::string &text)
     if (year < 1 || MonthLength(day, month, year) == 0)
         return std::nullopt;
     return TableDate(year, month, day);
+}
+
+// A count of days from 1 to the longest span, in decimal digits only.
+std::optional<int> ParseDayCount(const std::string &text)
+{
+    int days = 0;
+    const char *first = text.data();
+    const auto [end, error] = std::from_chars(first, first + text.size(), days);
+    if (text.empty() || text.front() == '-' || error != std::errc() || end != first + text.size())
+        return std::nullopt;
+    if (days < 1 || days > DaySpan::MaxDays)
+        return std::nullopt;
+    return days;
+}
+
+std::string IsoText(const TableDate &date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year(), date.Month(), date.Day());
+    return text;
 }
 
 // Walks the arguments; an option's value is the rest of "--name=value" or the next argument.
@@ -68,13 +89,33 @@ private:
 CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
 {
     CommandLine result;
-    // The first listing-only option seen, for the message when --list is missing.
+    ListOptions &options = result.options;
+    bool list = false;
+    // The first option of the listing alone, and the first of a listing or an export, for the
+    // message when --list (or --ics) is missing.
     std::string listingOption;
+    std::string spanOption;
     ArgumentReader reader(arguments);
+    auto takeDate = [&](std::optional<TableDate> &out) {
+        const std::optional<std::string> value = reader.Value();
+        if (!value) {
+            result.error = reader.Name() + " needs a date";
+            return;
+        }
+        out = ParseIsoDate(*value);
+        if (!out)
+            result.error = "not a date: " + *value;
+    };
     while (result.error.empty() && reader.Next()) {
         const std::string &name = reader.Name();
-        const bool isFlag
-            = name == "--help" || name == "--version" || name == "--list" || name == "--details";
+        const bool isFlag = name == "--help" || name == "--version" || name == "--list" || name == "--details"
+            || name == "--json";
+        const bool isListingOption = name == "--details" || name == "--json" || name == "--date";
+        const bool isSpanOption = name == "--from" || name == "--to" || name == "--days";
+        if (isListingOption && listingOption.empty())
+            listingOption = name;
+        if (isSpanOption && spanOption.empty())
+            spanOption = name;
         if (isFlag && reader.HasInlineValue()) {
             result.error = name + " takes no value";
         } else if (name == "--help") {
@@ -84,33 +125,94 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
             result.version = true;
             return result;
         } else if (name == "--list") {
-            result.listing = true;
+            list = true;
         } else if (name == "--details") {
-            result.options.details = true;
-            listingOption = listingOption.empty() ? name : listingOption;
+            options.details = true;
+        } else if (name == "--json") {
+            options.json = true;
         } else if (name == "--date") {
+            takeDate(options.date);
+        } else if (name == "--from") {
+            takeDate(options.from);
+        } else if (name == "--to") {
+            takeDate(options.to);
+        } else if (name == "--days") {
             const std::optional<std::string> value = reader.Value();
             if (!value) {
-                result.error = "--date needs a date";
+                result.error = "--days needs a number of days";
                 break;
             }
-            result.options.date = ParseIsoDate(*value);
-            if (!result.options.date)
-                result.error = "not a date: " + *value;
-            listingOption = listingOption.empty() ? name : listingOption;
+            options.days = ParseDayCount(*value);
+            if (!options.days)
+                result.error = "not a number of days from 1 to " + std::to_string(DaySpan::MaxDays) + ": " + *value;
+        } else if (name == "--ics") {
+            const std::optional<std::string> value = reader.Value();
+            if (!value || value->empty()) {
+                result.error = "--ics needs a file name, or - for standard output";
+                break;
+            }
+            options.calendarFile = *value;
         } else {
             result.error = "unknown argument: " + name;
         }
     }
-    if (result.error.empty() && !result.listing && !listingOption.empty())
+    if (!result.error.empty())
+        return result;
+    const bool exporting = options.calendarFile.has_value();
+    result.listing = list || exporting;
+    if (list && exporting)
+        result.error = "--list and --ics cannot be combined";
+    else if (exporting && !listingOption.empty())
+        result.error = listingOption + " is an option of --list, not of --ics";
+    else if (!result.listing && !listingOption.empty())
         result.error = listingOption + " is an option of --list";
+    else if (!result.listing && !spanOption.empty())
+        result.error = spanOption + " is an option of --list or --ics";
+    else if (options.date && options.from)
+        result.error = "--date and --from both name the first day";
+    else if (options.to && options.days)
+        result.error = "--to and --days both name the last day";
     return result;
+}
+
+std::optional<DaySpan> SpanOfOptions(const ListOptions &options, const TableDate &today, std::string &error)
+{
+    DaySpan span;
+    if (options.calendarFile) {
+        span.first = options.from.value_or(SameDayYearsLater(today, -1));
+        span.last = options.to.value_or(SameDayYearsLater(today, 5));
+    } else {
+        span.first = options.from.value_or(options.date.value_or(today));
+        span.last = options.to.value_or(span.first);
+    }
+    if (options.days) {
+        span.last = span.first;
+        for (int day = 1; day < *options.days && span.last.Year() <= 9999; ++day)
+            span.last = DayAfter(span.last);
+    }
+    if (span.last.Year() > 9999) {
+        error = "the span runs past the year 9999";
+        return std::nullopt;
+    }
+    const int64_t days = span.Days();
+    if (days == 0) {
+        error = "the span ends (" + IsoText(span.last) + ") before it starts (" + IsoText(span.first) + ")";
+        return std::nullopt;
+    }
+    if (days > DaySpan::MaxDays) {
+        error = "a span of " + std::to_string(days) + " days is too long: at most " + std::to_string(DaySpan::MaxDays)
+            + " days (ten years)";
+        return std::nullopt;
+    }
+    return span;
 }
 
 std::string UsageText()
 {
     return "Usage: zizoridev\n"
-           "  or:  zizoridev --list [--date YYYY-MM-DD] [--details]";
+           "  or:  zizoridev --list [--date YYYY-MM-DD] [--details] [--json]\n"
+           "  or:  zizoridev --list [--from YYYY-MM-DD] [--to YYYY-MM-DD | --days N] [--details] [--json]\n"
+           "  or:  zizoridev --ics FILE|- [--from YYYY-MM-DD] [--to YYYY-MM-DD | --days N]";
 }
 
 std::string HelpText()
@@ -125,6 +227,18 @@ std::string HelpText()
           "                             output, one per line, instead of showing the window\n"
           "      --date=YYYY-MM-DD    the day to list (default today)\n"
           "      --details            each row's details text follows it\n"
+          "      --json               the rows as a JSON array of objects (fields in the\n"
+          "                             manual page)\n"
+          "      --from=YYYY-MM-DD    list every day from this one (default: --date or today),\n"
+          "                             each day with rows under a heading of its date\n"
+          "      --to=YYYY-MM-DD      ... up to and including this day\n"
+          "      --days=N             ... for N days (a span is at most 3653 days)\n"
+          "\n"
+          "Calendar:\n"
+          "      --ics=FILE           write the events of a span as an iCalendar file (- for\n"
+          "                             standard output), replacing FILE whole; the span is\n"
+          "                             --from, --to or --days, by default from a year ago\n"
+          "                             to five years ahead; advance notices become alarms\n"
           "\n"
           "      --help               display this help and exit\n"
           "      --version            output version information and exit\n"
@@ -134,8 +248,9 @@ std::string HelpText()
           "\n"
           "Exit status:\n"
           " 0  if OK (also on a day with nothing due),\n"
-          " 1  if the database engine or the window module could not be loaded, or\n"
-          "    reminders are due and there is no display to show them on,\n"
+          " 1  if the database engine or the window module could not be loaded,\n"
+          "    reminders are due and there is no display to show them on, or the\n"
+          "    calendar file could not be written,\n"
           " 2  if the command line was wrong.\n"
           "\n"
           "Manual page: man zizoridev\n";

@@ -4,6 +4,7 @@
 #include "app/WindowModule.h"
 #include "familydb/ErrorLog.h"
 #include "platform/ProgramFolder.h"
+#include "reminder/Clock.h"
 
 #include <QCoreApplication>
 
@@ -11,7 +12,7 @@
 
 int main(int argc, char *argv[])
 {
-    const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     // Asking how to use the program touches nothing, not even the error log of the last run; output
     // that could not be written is a failure, as for every GNU program.
     if (command.help) {
@@ -29,6 +30,8 @@ int main(int argc, char *argv[])
 
     // The error log exists before anything else of the program runs.
     OpenProcessErrorLog();
+    if (command.error.empty() && (command.options.IsSpan() || command.options.calendarFile))
+        command.options.span = SpanOfOptions(command.options, Clock::Local().Today(), command.error);
     if (!command.error.empty()) {
         // What was wrong first, then how it is done right.
         std::cerr << "zizoridev: " << command.error << '\n' << TryHelpText() << '\n';
@@ -41,5 +44,5 @@ int main(int argc, char *argv[])
     app.SetListing(command.options, std::cout);
     app.InitInstance();
     // A listing that could not look tells its caller so.
-    return app.EngineFound() ? 0 : 1;
+    return app.EngineFound() && !app.ListingFailed() ? 0 : 1;
 }

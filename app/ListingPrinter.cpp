@@ -1,0 +1,145 @@
+#include "ListingPrinter.h"
+
+#include "familydb/EventMembers.h"
+#include "platform/Windows1252.h"
+#include "zizoridev/wording/DayHeading.h"
+#include "zizoridev/wording/LinkedNames.h"
+#include "zizoridev/wording/ReminderDetails.h"
+#include "zizoridev/wording/ReminderSentences.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace {
+
+// Details texts use CR LF breaks for the window's text box; a terminal wants plain line feeds.
+std::string WithoutCarriageReturns(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+QString IsoDate(const TableDate &date)
+{
+    char text[32];
+    if (date.Year() == 0)
+        std::snprintf(text, sizeof text, "--%02d-%02d", date.Month(), date.Day());
+    else
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year(), date.Month(), date.Day());
+    return QString::fromLatin1(text);
+}
+
+QString FromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A text field of the record: Windows-1252 bytes up to its terminating zero.
+template <std::size_t N> QString FieldText(const char (&field)[N])
+{
+    std::size_t length = 0;
+    while (length < N && field[length] != '\0')
+        ++length;
+    return FromUtf8(Utf8FromWindows1252(std::string_view(field, length)));
+}
+
+QJsonArray PeopleOf(const std::vector<EventMember> &members)
+{
+    QJsonArray people;
+    for (const EventMember &member : members) {
+        // A member found in neither table is left out, as the names text leaves it out.
+        if (!member.found)
+            continue;
+        // Worded as the linked names of titles and details word each member.
+        const std::string name = ComposeLinkedNames({ member });
+        people.append(QJsonObject { { "name", FromUtf8(name) }, { "family", member.isFamily } });
+    }
+    return people;
+}
+
+} // namespace
+
+ListingPrinter::ListingPrinter(const ListOptions &options, const WordingSources &sources, std::ostream &out)
+    : m_options(options)
+    , m_sources(sources)
+    , m_out(out)
+{
+}
+
+ListingPrinter::~ListingPrinter() = default;
+
+void ListingPrinter::AddDay(const TableDate &day, const ReminderRowModel &rows)
+{
+    if (m_options.json)
+        AddJson(day, rows);
+    else
+        PrintText(day, rows);
+}
+
+void ListingPrinter::PrintText(const TableDate &day, const ReminderRowModel &rows)
+{
+    const RowCollections &collections = rows.Collections();
+    if (m_options.IsSpan()) {
+        if (rows.Count() == 0)
+            return;
+        if (m_anyDayPrinted && !m_lastEndedEmpty)
+            m_out << '\n';
+        m_out << DayHeading(day, m_sources.patterns) << '\n';
+        m_anyDayPrinted = true;
+    }
+    for (int i = 0; i < rows.Count(); ++i) {
+        m_out << rows.TextAt(i) << '\n';
+        const EventRecord *record = collections.RecordAt(i);
+        const TableDate *date = collections.DateAt(i);
+        if (m_options.details && record != nullptr && date != nullptr)
+            m_out << WithoutCarriageReturns(ReminderDetails(*record, *date, m_sources)) << "\n\n";
+    }
+    m_lastEndedEmpty = m_options.details;
+}
+
+void ListingPrinter::AddJson(const TableDate &day, const ReminderRowModel &rows)
+{
+    const RowCollections &collections = rows.Collections();
+    for (int i = 0; i < rows.Count(); ++i) {
+        const EventRecord *record = collections.RecordAt(i);
+        const TableDate *date = collections.DateAt(i);
+        if (record == nullptr || date == nullptr)
+            continue;
+        if (!m_members)
+            m_members = std::make_unique<EventMembersLookup>();
+        const bool notice = collections.IsNoticeAt(i);
+        QJsonObject row {
+            { "day", IsoDate(day) },
+            { "kind", notice ? "notice" : "today" },
+            { "picture", rows.ItemValueAt(i) },
+            { "title", FromUtf8(rows.TextAt(i)) },
+            { "eventId", static_cast<qint64>(record->EventId) },
+            { "eventType", record->EventType },
+            { "date", IsoDate(*date) },
+            { "eventDate", IsoDate(record->EventDate) },
+            { "note", FieldText(record->Note) },
+            { "notice", FromUtf8(AdvanceNoticeText(*record)) },
+            { "repeat",
+                FromUtf8(RepeatText(record->EventDate.Day(), record->EventDate.Month(), record->WeekNumber,
+                    record->WeekDay, record->RepeatKind)) },
+            { "details", FromUtf8(WithoutCarriageReturns(ReminderDetails(*record, *date, m_sources))) },
+            { "people", PeopleOf(m_members->MembersOf(record->EventId)) },
+        };
+        m_json.append(row);
+    }
+}
+
+void ListingPrinter::Finish()
+{
+    if (m_options.json) {
+        const QByteArray text = QJsonDocument(m_json).toJson(QJsonDocument::Indented);
+        m_out.write(text.constData(), text.size());
+        m_json = {};
+    }
+    m_members.reset();
+    m_out.flush();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/ListOptions.h"
+#include "zizoridev/list/ReminderRowModel.h"
+#include "zizoridev/wording/WordingSources.h"
+
+#include <QJsonArray>
+
+#include <memory>
+#include <ostream>
+
+class EventMembersLookup;
+
+// Prints the lists of the listing's days, as text or as JSON, in the order they are handed in.
+//
+// Text: each row's text on a line of its own, with --details its details text and an empty line
+// after it. Over a span, each day that has rows starts with a heading line (DayHeading), and an
+// empty line separates it from the day before.
+//
+// JSON (--json): one array of row objects, whatever the span, written at Finish:
+//   day        the listing's day, "YYYY-MM-DD"
+//   kind       "today" (the event falls on the day) or "notice" (an advance notice due on it)
+//   picture    the row's picture code: the event's type, 162 for a notice
+//   title      the row's text as the text listing prints it
+//   eventId    the event's key in the event table
+//   eventType  the event's type code as stored (137 anniversary, 138 birthday, 160, 161 ...)
+//   date       the occurrence: the day itself, or the day a notice announces
+//   eventDate  the event's base date, "YYYY-MM-DD", or "--MM-DD" without a year
+//   note, notice, repeat   the note, the advance-notice sentence and the repeat sentence
+//   details    the whole details text, lines ended by "\n"
+//   people     the linked people and families: [{"name": "Anna Berg", "family": false}, ...]
+class ListingPrinter {
+public:
+    ListingPrinter(const ListOptions &options, const WordingSources &sources, std::ostream &out);
+    ~ListingPrinter();
+    ListingPrinter(const ListingPrinter &) = delete;
+    ListingPrinter &operator=(const ListingPrinter &) = delete;
+
+    void AddDay(const TableDate &day, const ReminderRowModel &rows);
+    // Writes what is still held (the JSON array) and flushes the stream.
+    void Finish();
+
+private:
+    void PrintText(const TableDate &day, const ReminderRowModel &rows);
+    void AddJson(const TableDate &day, const ReminderRowModel &rows);
+
+    const ListOptions &m_options;
+    const WordingSources &m_sources;
+    std::ostream &m_out;
+    bool m_anyDayPrinted = false;
+    bool m_lastEndedEmpty = false;
+    QJsonArray m_json;
+    std::unique_ptr<EventMembersLookup> m_members; // for JSON's people, opened at the first row
+};
