@@ -1,5 +1,8 @@
 #include "CalendarExport.h"
 
+#include "CalendarRule.h"
+#include "IcalDate.h"
+
 #include "platform/Windows1252.h"
 #include "reminder/Calendar.h"
 
@@ -51,24 +54,6 @@ std::vector<CalendarEvent> EventsOfSpan(
     return events;
 }
 
-icaltimetype IcalDate(const TableDate &date)
-{
-    icaltimetype time = icaltime_null_date();
-    time.year = date.Year();
-    time.month = date.Month();
-    time.day = date.Day();
-    return time;
-}
-
-TableDate FromIcal(const icaltimetype &time) { return TableDate(time.year, time.month, time.day); }
-
-std::string Compact(const TableDate &date)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", date.Year(), date.Month(), date.Day());
-    return text;
-}
-
 // RFC 5545 text may hold no control characters but the tab and the line break.
 std::string CalendarText(std::string text)
 {
@@ -92,110 +77,6 @@ template <std::size_t N> std::string FieldText(const char (&field)[N])
     return Utf8FromWindows1252(std::string_view(field, length));
 }
 
-const char *WeekdayCode(int weekDay)
-{
-    static const char *const codes[] = { "SU", "MO", "TU", "WE", "TH", "FR", "SA" };
-    return weekDay >= 1 && weekDay <= 7 ? codes[weekDay - 1] : nullptr;
-}
-
-// The rules that may state the event's repeat, the likeliest first. Each is only a guess until
-// its expansion has been compared with the program's own days.
-std::vector<std::string> RuleCandidates(const EventRecord &record)
-{
-    const int day = record.EventDate.Day();
-    const int month = record.EventDate.Month();
-    const char *weekday = WeekdayCode(record.WeekDay);
-    const std::string n = std::to_string(record.WeekNumber);
-    const std::string m = std::to_string(month);
-    const std::string d = std::to_string(day);
-    std::vector<std::string> rules;
-    switch (record.RepeatKind) {
-    case RepeatYearlyOnDate:
-        rules.push_back("FREQ=YEARLY;BYMONTH=" + m + ";BYMONTHDAY=" + d);
-        // 29 February falls on the 28th in common years: the month's last day.
-        if (day >= 28)
-            rules.push_back("FREQ=YEARLY;BYMONTH=" + m + ";BYMONTHDAY=-1");
-        break;
-    case RepeatMonthlyOnDate:
-        rules.push_back("FREQ=MONTHLY;BYMONTHDAY=" + d);
-        // A day past a month's end falls on its last day: the 31st is every month's last day,
-        // the 29th or 30th the earlier of that day and the last.
-        if (day >= 29) {
-            rules.push_back("FREQ=MONTHLY;BYMONTHDAY=-1");
-            rules.push_back("FREQ=MONTHLY;BYMONTHDAY=" + d + ",-1;BYSETPOS=1");
-        }
-        break;
-    case RepeatMonthlyLastDay:
-        rules.push_back("FREQ=MONTHLY;BYMONTHDAY=-1");
-        break;
-    default:
-        break;
-    }
-    if (weekday == nullptr)
-        return rules;
-    const std::string w = weekday;
-    switch (record.RepeatKind) {
-    case RepeatYearlyNthWeekday:
-        rules.push_back("FREQ=YEARLY;BYMONTH=" + m + ";BYDAY=" + n + w);
-        break;
-    case RepeatYearlyLastWeekday:
-        rules.push_back("FREQ=YEARLY;BYMONTH=" + m + ";BYDAY=-1" + w);
-        break;
-    case RepeatMonthlyNthWeekday:
-        rules.push_back("FREQ=MONTHLY;BYDAY=" + n + w);
-        break;
-    case RepeatMonthlyLastWeekday:
-        rules.push_back("FREQ=MONTHLY;BYDAY=-1" + w);
-        break;
-    case RepeatWeekly:
-        rules.push_back("FREQ=WEEKLY;BYDAY=" + w);
-        break;
-    case RepeatFortnightly:
-        // In step with the event's date the weeks alternate, but each month starts the count
-        // again: a plain fortnight only holds while no month has a fifth such weekday in step.
-        rules.push_back("FREQ=WEEKLY;INTERVAL=2;BYDAY=" + w);
-        rules.push_back("FREQ=MONTHLY;BYDAY=2" + w + ",4" + w);
-        rules.push_back("FREQ=MONTHLY;BYDAY=1" + w + ",3" + w + ",5" + w);
-        break;
-    default:
-        break;
-    }
-    return rules;
-}
-
-// Whether libical's expansion of `rule` from the first day gives exactly `days`.
-bool RuleGivesDays(const icalrecurrencetype &rule, const std::vector<TableDate> &days)
-{
-    icalrecur_iterator *iterator = icalrecur_iterator_new(rule, IcalDate(days.front()));
-    if (iterator == nullptr)
-        return false;
-    bool same = true;
-    std::size_t i = 0;
-    for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
-         next = icalrecur_iterator_next(iterator), ++i) {
-        if (i >= days.size() || !(FromIcal(next) == days[i])) {
-            same = false;
-            break;
-        }
-    }
-    icalrecur_iterator_free(iterator);
-    return same && i == days.size();
-}
-
-std::optional<icalrecurrencetype> MatchingRule(const CalendarEvent &event)
-{
-    for (const std::string &candidate : RuleCandidates(event.record)) {
-        const std::string text = candidate + ";UNTIL=" + Compact(event.days.back());
-        icalrecurrencetype rule = icalrecurrencetype_from_string(text.c_str());
-        icalerror_clear_errno();
-        if (rule.freq == ICAL_NO_RECURRENCE)
-            continue;
-        if (RuleGivesDays(rule, event.days))
-            return rule;
-    }
-    return std::nullopt;
-}
-
 void AddDateProperty(icalcomponent *component, icalproperty *property)
 {
     icalproperty_add_parameter(property, icalparameter_new_value(ICAL_VALUE_DATE));
@@ -217,7 +98,8 @@ void AddInstanceParts(icalcomponent *vevent, const CalendarEvent &event, std::si
     if (!withAlarm)
         return;
     // The same lead as the date rules': weeks of seven days, any other unit in days.
-    const int lead = event.record.RemindUnit == NoticeWeeks ? event.record.RemindCount * 7 : event.record.RemindCount;
+    const int lead
+        = event.record.RemindUnit == NoticeWeeks ? event.record.RemindCount * 7 : event.record.RemindCount;
     icalcomponent *alarm = icalcomponent_new_valarm();
     icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
     icaltriggertype trigger = icaltriggertype_from_int(0);
@@ -234,14 +116,15 @@ std::string DatabaseDigest(const std::string &databaseFolder)
     if (error)
         folder = databaseFolder;
     const QByteArray digest
-        = QCryptographicHash::hash(QByteArray::fromStdString(folder.string()), QCryptographicHash::Sha256).toHex();
+        = QCryptographicHash::hash(QByteArray::fromStdString(folder.string()), QCryptographicHash::Sha256)
+              .toHex();
     return digest.left(16).toStdString();
 }
 
 } // namespace
 
-std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions, const WordingSources &sources,
-    const std::string &databaseFolder)
+std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions,
+    const WordingSources &sources, const std::string &databaseFolder)
 {
     Component calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
@@ -249,11 +132,14 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
 
     const std::string digest = DatabaseDigest(databaseFolder);
-    const icaltimetype stamp = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
+    const icaltimetype stamp
+        = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
     for (const CalendarEvent &event : EventsOfSpan(span, suppressions, sources)) {
         const std::string uid = std::to_string(event.record.EventId) + "-" + digest + "@zizoridev";
         const bool hasNotice = event.record.RemindOn != 0
-            && (event.record.RemindUnit == NoticeWeeks ? event.record.RemindCount * 7 : event.record.RemindCount) > 0;
+            && (event.record.RemindUnit == NoticeWeeks ? event.record.RemindCount * 7
+                                                       : event.record.RemindCount)
+                > 0;
         auto noticeDismissed = [&](std::size_t i) {
             return suppressions.IsSuppressed(static_cast<uint32_t>(event.record.EventId), event.days[i]);
         };
@@ -263,8 +149,9 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
         icalcomponent_add_property(master, icalproperty_new_dtstamp(stamp));
         AddInstanceParts(master, event, 0, hasNotice);
         if (event.days.size() > 1) {
-            if (const std::optional<icalrecurrencetype> rule = MatchingRule(event)) {
-                icalcomponent_add_property(master, icalproperty_new_rrule(*rule));
+            if (const std::optional<std::string> rule = RecurrenceRuleOfDays(event.record, event.days)) {
+                icalcomponent_add_property(
+                    master, icalproperty_new_rrule(icalrecurrencetype_from_string(rule->c_str())));
             } else {
                 for (std::size_t i = 1; i < event.days.size(); ++i) {
                     icaldatetimeperiodtype date {};

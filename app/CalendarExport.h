@@ -21,5 +21,5 @@
 //   VALARM       the advance notice, so many days before each day; left out of the days whose
 //                notice the user has dismissed
 // Advance notices are alarms, never events of their own.
-std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions, const WordingSources &sources,
-    const std::string &databaseFolder);
+std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions,
+    const WordingSources &sources, const std::string &databaseFolder);

@@ -144,7 +144,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
             }
             options.days = ParseDayCount(*value);
             if (!options.days)
-                result.error = "not a number of days from 1 to " + std::to_string(DaySpan::MaxDays) + ": " + *value;
+                result.error
+                    = "not a number of days from 1 to " + std::to_string(DaySpan::MaxDays) + ": " + *value;
         } else if (name == "--ics") {
             const std::optional<std::string> value = reader.Value();
             if (!value || value->empty()) {
@@ -200,8 +201,8 @@ std::optional<DaySpan> SpanOfOptions(const ListOptions &options, const TableDate
         return std::nullopt;
     }
     if (days > DaySpan::MaxDays) {
-        error = "a span of " + std::to_string(days) + " days is too long: at most " + std::to_string(DaySpan::MaxDays)
-            + " days (ten years)";
+        error = "a span of " + std::to_string(days) + " days is too long: at most "
+            + std::to_string(DaySpan::MaxDays) + " days (ten years)";
         return std::nullopt;
     }
     return span;

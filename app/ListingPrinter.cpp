@@ -36,7 +36,10 @@ QString IsoDate(const TableDate &date)
     return QString::fromLatin1(text);
 }
 
-QString FromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // A text field of the record: Windows-1252 bytes up to its terminating zero.
 template <std::size_t N> QString FieldText(const char (&field)[N])

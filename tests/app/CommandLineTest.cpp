@@ -122,3 +122,90 @@ printf '%s\n' "${COMPREPLY[@]}")";
     }();
     EXPECT_EQ(manOptions, helpOptions);
 }
+
+TEST(CommandLine, SpansAndTheCalendar)
+{
+    const TableDate today(2026, 12, 21);
+    const struct {
+        std::vector<std::string> arguments;
+        TableDate first, last;
+    } cases[] = {
+        { { "--list", "--from", "2026-12-01", "--to", "2026-12-31" }, { 2026, 12, 1 }, { 2026, 12, 31 } },
+        { { "--list", "--days", "7" }, { 2026, 12, 21 }, { 2026, 12, 27 } },
+        { { "--list", "--date", "2027-02-27", "--days=3" }, { 2027, 2, 27 }, { 2027, 3, 1 } },
+        { { "--list", "--from=2026-12-30" }, { 2026, 12, 30 }, { 2026, 12, 30 } },
+        { { "--list", "--to", "2027-01-02" }, { 2026, 12, 21 }, { 2027, 1, 2 } },
+        // Ten years with their leap days is the longest span.
+        { { "--list", "--from", "2027-01-01", "--to", "2036-12-31" }, { 2027, 1, 1 }, { 2036, 12, 31 } },
+        // The calendar: a year ago to five years ahead, 29 February a common year's 28th.
+        { { "--ics", "out.ics" }, { 2025, 12, 21 }, { 2031, 12, 21 } },
+        { { "--ics=-", "--from", "2027-01-01" }, { 2027, 1, 1 }, { 2031, 12, 21 } },
+        { { "--ics", "-", "--from", "2027-01-01", "--days", "31" }, { 2027, 1, 1 }, { 2027, 1, 31 } },
+    };
+    for (const auto &c : cases) {
+        const CommandLine command = ParseCommandLine(c.arguments);
+        ASSERT_TRUE(command.error.empty()) << c.arguments[1] << ": " << command.error;
+        EXPECT_TRUE(command.listing);
+        std::string error;
+        const std::optional<DaySpan> span = SpanOfOptions(command.options, today, error);
+        ASSERT_TRUE(span) << c.arguments[1] << ": " << error;
+        EXPECT_EQ(span->first, c.first) << c.arguments[1];
+        EXPECT_EQ(span->last, c.last) << c.arguments[1];
+    }
+    std::string error;
+    ListOptions leap;
+    leap.calendarFile = "-";
+    const std::optional<DaySpan> fromLeapDay = SpanOfOptions(leap, TableDate(2028, 2, 29), error);
+    ASSERT_TRUE(fromLeapDay);
+    EXPECT_EQ(fromLeapDay->first, TableDate(2027, 2, 28));
+    EXPECT_EQ(fromLeapDay->last, TableDate(2033, 2, 28));
+    EXPECT_FALSE(ParseCommandLine({ "--list" }).options.IsSpan());
+}
+
+TEST(CommandLine, BadSpansAreRefused)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        { { "--list", "--days", "0" }, "not a number of days from 1 to 3653: 0" },
+        { { "--list", "--days", "-3" }, "not a number of days from 1 to 3653: -3" },
+        { { "--list", "--days", "3654" }, "not a number of days from 1 to 3653: 3654" },
+        { { "--list", "--days", "7x" }, "not a number of days from 1 to 3653: 7x" },
+        { { "--list", "--days" }, "--days needs a number of days" },
+        { { "--list", "--from", "2027-02-30" }, "not a date: 2027-02-30" },
+        { { "--list", "--to" }, "--to needs a date" },
+        { { "--list", "--date", "2027-01-01", "--from", "2027-01-01" },
+            "--date and --from both name the first day" },
+        { { "--list", "--to", "2027-01-01", "--days", "3" }, "--to and --days both name the last day" },
+        { { "--from", "2027-01-01" }, "--from is an option of --list or --ics" },
+        { { "--json" }, "--json is an option of --list" },
+        { { "--ics" }, "--ics needs a file name, or - for standard output" },
+        { { "--ics", "a.ics", "--json" }, "--json is an option of --list, not of --ics" },
+        { { "--ics", "a.ics", "--date", "2027-01-01" }, "--date is an option of --list, not of --ics" },
+        { { "--list", "--ics", "a.ics" }, "--list and --ics cannot be combined" },
+        { { "--list", "--json=1" }, "--json takes no value" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseCommandLine(c.arguments).error, c.error) << c.arguments.back();
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } spans[] = {
+        { { "--list", "--from", "2027-01-02", "--to", "2027-01-01" },
+            "the span ends (2027-01-01) before it starts (2027-01-02)" },
+        { { "--list", "--from", "2027-01-01", "--to", "2037-01-01" },
+            "a span of 3654 days is too long: at most 3653 days (ten years)" },
+        { { "--ics", "-", "--from", "2032-01-01" },
+            "the span ends (2031-12-21) before it starts (2032-01-01)" },
+        { { "--list", "--from", "9999-12-30", "--days", "3" }, "the span runs past the year 9999" },
+    };
+    for (const auto &c : spans) {
+        const CommandLine command = ParseCommandLine(c.arguments);
+        ASSERT_EQ(command.error, "") << c.arguments.back();
+        std::string error;
+        EXPECT_FALSE(SpanOfOptions(command.options, TableDate(2026, 12, 21), error)) << c.arguments.back();
+        EXPECT_EQ(error, c.error);
+    }
+}

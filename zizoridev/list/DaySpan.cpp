@@ -29,7 +29,8 @@ TableDate SameDayYearsLater(const TableDate &date, int years) noexcept
     return TableDate(year, date.Month(), date.Day() > length ? length : date.Day());
 }
 
-void BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressions, const WordingSources &sources,
+void BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressions,
+    const WordingSources &sources,
     const std::function<void(const TableDate &day, const ReminderRowModel &rows)> &visit)
 {
     ReminderRowModel rows;

@@ -30,5 +30,6 @@ TableDate SameDayYearsLater(const TableDate &date, int years) noexcept;
 // Builds each day's list of the span, in order, exactly as BuildTodaysList builds one day's,
 // and hands it to `visit` with its day. The rows are rebuilt for every day: a visitor that
 // keeps something copies it.
-void BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressions, const WordingSources &sources,
+void BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressions,
+    const WordingSources &sources,
     const std::function<void(const TableDate &day, const ReminderRowModel &rows)> &visit);
