@@ -1,5 +1,7 @@
 #include "utl/about/FrameRearrangement.h"
 
+#include <algorithm>
+
 namespace {
 
 // Window rectangles exclude their right and bottom edges.
@@ -10,11 +12,14 @@ int BottomOf(const QRect &r) { return r.y() + r.height(); }
 
 QRect RearrangedAroundFrame(QRect control, QRect originalFrame, QRect newFrame, SizeChange change)
 {
-    // Below and beside are judged against the frame as it was: a control that lay clear of the
-    // frame stays clear of it whether the picture made the frame grow or shrink.
-    if (control.top() >= BottomOf(originalFrame))
+    // The frame keeps its top-left corner, so the smaller of the two frames is the resized one
+    // when it shrank, and the original one when it grew.
+    const int below = std::min(BottomOf(newFrame), BottomOf(originalFrame));
+    if (control.top() >= below)
         control.translate(0, change.dy);
-    if (control.left() >= RightOf(originalFrame) && control.width() < newFrame.width())
+    const bool beside = RightOf(control) >= RightOf(newFrame) + change.dx
+        || (change.dx > 0 && control.left() >= RightOf(originalFrame));
+    if (beside && control.width() < newFrame.width())
         control.translate(change.dx, 0);
     if (RightOf(control) == RightOf(originalFrame))
         control.setWidth(newFrame.width());

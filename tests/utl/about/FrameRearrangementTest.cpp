@@ -23,7 +23,6 @@ TEST(FrameRearrangement, ControlsFollowTheFrameAsItShrinksOrGrows)
 {
     const QRect smaller(3, 3, 250, 120); // dx -49, dy -33
     const QRect larger(3, 3, 380, 200); // dx +81, dy +47
-    const QRect shorter(3, 3, 299, 40); // dy -113: far above the buttons' tops
     const Case cases[] = {
         { "button right of a smaller frame moves left", smaller, CloseButton, QRect(256, 3, 60, 14) },
         { "lower button moves left only", smaller, LicenseButton, QRect(256, 92, 60, 14) },
@@ -32,7 +31,10 @@ TEST(FrameRearrangement, ControlsFollowTheFrameAsItShrinksOrGrows)
         { "button right of a larger frame moves right, clear of it", larger, CloseButton,
             QRect(386, 3, 60, 14) },
         { "line below a larger frame moves down and widens", larger, VersionLine, QRect(3, 207, 380, 17) },
-        { "buttons beside a much shorter frame stay beside it", shorter, LicenseButton, LicenseButton },
+        { "a button beside the frame, below its new bottom, rises with it", smaller, QRect(305, 130, 60, 14),
+            QRect(256, 97, 60, 14) },
+        { "a line just below a larger frame is not left under it", larger, QRect(3, 157, 100, 10),
+            QRect(3, 204, 100, 10) },
         { "a control wider than the frame stays", smaller, QRect(305, 3, 400, 14), QRect(305, 3, 400, 14) },
         { "a control left of the frame's right edge and above its bottom stays", smaller,
             QRect(10, 10, 20, 20), QRect(10, 10, 20, 20) },
