@@ -146,6 +146,13 @@ TEST(HelpFileTest, ShippedHelpFile)
     EXPECT_EQ(file.Contents()->context, 10085u);
     for (const HelpContext asked : { 10082u, 10083u, 10084u, 10085u, 10086u })
         EXPECT_NE(file.Find(asked), nullptr) << asked;
+    // The window's topic puts the About entry where this platform's window has it: the context
+    // menu and Alt+A; the title bar's menu belongs to the window manager.
+    ASSERT_NE(file.Find(100), nullptr);
+    const std::string window = file.Find(100)->PlainText();
+    EXPECT_NE(window.find("context menu"), std::string::npos);
+    EXPECT_NE(window.find("Alt+A"), std::string::npos);
+    EXPECT_EQ(window.find("title bar"), std::string::npos);
     for (const HelpTopic &topic : file.Topics()) {
         EXPECT_FALSE(topic.blocks.empty()) << topic.context;
         for (const HelpContext target : topic.Links())
