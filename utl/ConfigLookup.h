@@ -85,7 +85,9 @@ private:
 // its "." and ".." components resolved ("Programs" in /valmor/config/ gives
 // /valmor/config/Programs, "../Programs" gives /valmor/Programs). When a ".." would climb above
 // the root the value is returned as written. "\" in the value reads as "/" and a drive as the
-// root ("D:\Apps" is the absolute /Apps). No separator is added at the end.
+// root ("D:\Apps" is the absolute /Apps). No separator is added at the end. A folder whose name
+// begins with "." other than "." and ".." (a dot-folder such as ".valmor" in a home folder) is an
+// ordinary folder on this platform and is kept, never a reason to use the value as written.
 std::string UtlResolvePath(std::string_view base, std::string_view value);
 
 // The process-wide lookup, for the program folder of the running executable, made at first use.
