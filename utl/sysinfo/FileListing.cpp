@@ -62,8 +62,16 @@ std::string ReadFileVersionOf(const std::filesystem::path &file)
     return result.error == VersionReadError::None ? result.fileVersion : std::string();
 }
 
-std::vector<FileFacts> ListFolderFiles(
-    const std::filesystem::path &folder, const std::vector<std::string> &patterns)
+bool IsElfProgram(const std::filesystem::path &file, mode_t mode)
+{
+    if ((mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    return in.read(magic, 4) && magic[0] == '\x7f' && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+}
+
+std::vector<FileFacts> ListFolderFiles(const std::filesystem::path &folder, const FileSelection &selection)
 {
     std::vector<FileFacts> files;
     std::error_code ec;
@@ -74,12 +82,14 @@ std::vector<FileFacts> ListFolderFiles(
         if (name.empty() || name.front() == '.')
             continue;
         bool matches = false;
-        for (const std::string &pattern : patterns)
+        for (const std::string &pattern : selection.patterns)
             matches = matches || MatchesPattern(name, pattern);
-        if (!matches)
+        if (!matches && !selection.elfPrograms)
             continue;
         struct stat info { };
         if (lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (!matches && !IsElfProgram(it->path(), info.st_mode))
             continue;
         FileFacts file;
         file.name = name;

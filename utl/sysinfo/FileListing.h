@@ -1,6 +1,9 @@
 #pragma once
 
+#include "utl/sysinfo/SysInfoFactSource.h"
 #include "utl/sysinfo/SysInfoFacts.h"
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -9,11 +12,13 @@
 
 namespace sysinfo {
 
-// The plain files of a folder whose names match one of the patterns, with their size, time and
-// the version their Windows version resource carries. Hidden files, folders, links and devices
-// are left out, as the file attributes of the maker's platform leave out hidden and system files.
-std::vector<FileFacts> ListFolderFiles(
-    const std::filesystem::path &folder, const std::vector<std::string> &patterns);
+// The plain files of a folder that the selection takes, with their size, time and the version
+// their Windows version resource carries. Hidden files, folders, links and devices are left out,
+// as the file attributes of the maker's platform leave out hidden and system files.
+std::vector<FileFacts> ListFolderFiles(const std::filesystem::path &folder, const FileSelection &selection);
+
+// Whether a file is a Linux program: an ELF file that someone may execute.
+bool IsElfProgram(const std::filesystem::path &file, mode_t mode);
 
 // A wildcard pattern ("*" for any run of characters, "?" for one) matched without regard to
 // ASCII case, as Windows programs copied into a folder may be named "SETUP.EXE".

@@ -69,25 +69,34 @@ namespace {
         return text.substr(0, prefix.size()) == prefix;
     }
 
-    bool UnderFolder(std::string_view path, std::string_view folder)
-    {
-        return path == folder
-            || (StartsWith(path, folder) && path.size() > folder.size() && path[folder.size()] == '/');
-    }
-
     // File systems of the kernel's own state, and read-only images (the squashfs of packaged
     // applications), which hold no data of the user's.
-    constexpr std::array<std::string_view, 25> PseudoTypes { "proc", "sysfs", "devtmpfs", "devpts", "cgroup",
+    // Overlays and the helpers of container runtimes show other file systems again.
+    constexpr std::array<std::string_view, 30> PseudoTypes { "proc", "sysfs", "devtmpfs", "devpts", "cgroup",
         "cgroup2", "securityfs", "pstore", "bpf", "debugfs", "tracefs", "configfs", "fusectl", "mqueue",
         "hugetlbfs", "autofs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "selinuxfs", "nfsd",
-        "fuse.gvfsd-fuse", "fuse.portal", "squashfs" };
+        "fuse.gvfsd-fuse", "fuse.portal", "squashfs", "overlay", "aufs", "fuse.lxcfs", "shiftfs",
+        "fuse.snapfuse" };
     constexpr std::array<std::string_view, 15> NetworkTypes { "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs",
         "afs", "ceph", "glusterfs", "9p", "fuse.sshfs", "fuse.rclone", "davfs", "fuse.davfs2",
         "fuse.glusterfs" };
     constexpr std::array<std::string_view, 2> OpticalTypes { "iso9660", "udf" };
     constexpr std::array<std::string_view, 2> MemoryTypes { "tmpfs", "ramfs" };
-    // Runtime folders of the system, whose memory file systems hold no data of the user's.
-    constexpr std::array<std::string_view, 4> RuntimeFolders { "/dev", "/run", "/sys", "/proc" };
+    constexpr std::array<std::string_view, 1> PoolTypes { "zfs" };
+
+    // Whether a comma-separated option list holds exactly `option`.
+    bool HasOption(std::string_view options, std::string_view option)
+    {
+        while (!options.empty()) {
+            const std::size_t end = options.find(',');
+            if (options.substr(0, end) == option)
+                return true;
+            if (end == std::string_view::npos)
+                break;
+            options.remove_prefix(end + 1);
+        }
+        return false;
+    }
 
     template <std::size_t N> bool IsOneOf(std::string_view value, const std::array<std::string_view, N> &set)
     {
@@ -200,7 +209,7 @@ MemInfo ParseMemInfo(std::string_view text)
     return info;
 }
 
-std::vector<MountEntry> ParseMounts(std::string_view text)
+std::vector<MountEntry> ParseMountInfo(std::string_view text)
 {
     const auto decode = [](std::string_view field) {
         std::string out;
@@ -220,38 +229,74 @@ std::vector<MountEntry> ParseMounts(std::string_view text)
     };
     std::vector<MountEntry> mounts;
     ForEachLine(text, [&](std::string_view line) {
-        std::array<std::string_view, 3> fields;
-        std::size_t count = 0;
-        while (count < fields.size()) {
+        // id parent major:minor root mount-point options [optional fields] - type source super-options
+        std::vector<std::string_view> fields;
+        while (fields.size() < 64) {
             line = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
             if (line.empty())
                 break;
             const std::size_t end = std::min(line.find_first_of(" \t"), line.size());
-            fields[count++] = line.substr(0, end);
+            fields.push_back(line.substr(0, end));
             line.remove_prefix(end);
         }
-        if (count == fields.size())
-            mounts.push_back({ decode(fields[0]), decode(fields[1]), decode(fields[2]) });
+        const auto separator = std::find(fields.begin(), fields.end(), std::string_view("-"));
+        if (fields.size() < 6 || separator == fields.end() || separator - fields.begin() < 6
+            || fields.end() - separator < 3)
+            return;
+        MountEntry mount;
+        mount.deviceNumber = std::string(fields[2]);
+        mount.root = decode(fields[3]);
+        mount.mountPoint = decode(fields[4]);
+        mount.type = decode(separator[1]);
+        mount.device = decode(separator[2]);
+        if (fields.end() - separator > 3)
+            mount.superOptions = decode(separator[3]);
+        mounts.push_back(std::move(mount));
     });
     return mounts;
 }
 
-std::optional<DriveKind> ClassifyMount(const MountEntry &mount, bool removable)
+std::optional<DriveKind> ClassifyMount(const MountEntry &mount, const BlockDeviceFacts &device)
 {
-    if (IsOneOf(mount.type, PseudoTypes))
+    if (IsOneOf(mount.type, PseudoTypes) || IsOneOf(mount.type, MemoryTypes))
+        return std::nullopt;
+    // A bind mount shows a folder of a file system that is (or could be) mounted whole
+    // elsewhere; btrfs mounts its subvolumes with their folder as the root.
+    if (mount.root != "/"
+        && !(mount.type == "btrfs" && HasOption(mount.superOptions, "subvol=" + mount.root)))
         return std::nullopt;
     if (IsOneOf(mount.type, NetworkTypes) || StartsWith(mount.type, "nfs"))
         return DriveKind::Network;
+    // Disk file systems that name a pool, not a device, as their source.
+    if (IsOneOf(mount.type, PoolTypes))
+        return DriveKind::Fixed;
+    if (!device.isBlockDevice)
+        return std::nullopt;
     if (IsOneOf(mount.type, OpticalTypes))
         return DriveKind::Optical;
-    if (IsOneOf(mount.type, MemoryTypes)) {
-        for (const std::string_view folder : RuntimeFolders) {
-            if (UnderFolder(mount.mountPoint, folder))
-                return std::nullopt;
-        }
+    if (device.inMemory)
         return DriveKind::Ram;
-    }
-    return removable ? DriveKind::Removable : DriveKind::Fixed;
+    return device.removable ? DriveKind::Removable : DriveKind::Fixed;
+}
+
+std::string SessionTypeText(std::string_view platformName, std::string_view xdgSessionType)
+{
+    const auto kindOf = [](std::string_view name) -> std::string {
+        if (name == "xcb" || name == "x11")
+            return "X11";
+        if (StartsWith(name, "wayland"))
+            return "Wayland";
+        if (name == "tty")
+            return "Terminal";
+        return std::string(name);
+    };
+    const std::string program = kindOf(platformName);
+    const std::string session = kindOf(xdgSessionType);
+    if (session.empty() || session == program)
+        return program;
+    if (program.empty())
+        return session + " session";
+    return program + " (" + session + " session)";
 }
 
 std::optional<std::pair<int, int>> ParseMajorMinor(std::string_view text)

@@ -36,17 +36,34 @@ struct MemInfo {
 };
 MemInfo ParseMemInfo(std::string_view text);
 
+// One line of /proc/self/mountinfo.
 struct MountEntry {
-    std::string device;
+    std::string device; // the mount source: a device path, a server's share, or a name
     std::string mountPoint; // with the octal escapes of the mounts file decoded
     std::string type;
+    std::string root = "/"; // the folder of the file system seen at the mount point
+    std::string superOptions; // the file system's own options ("subvol=/@home" for btrfs)
+    std::string deviceNumber; // "major:minor" of the file system's device
 };
-std::vector<MountEntry> ParseMounts(std::string_view text);
+std::vector<MountEntry> ParseMountInfo(std::string_view text);
 
-// The kind of a mounted file system, or nothing for a file system that holds no data of the
-// user's (proc, sysfs, cgroups, ...; memory file systems of the system's runtime folders).
-// removable: whether the block device behind it says it is removable.
-std::optional<DriveKind> ClassifyMount(const MountEntry &mount, bool removable);
+// What the system says of the block device behind a mount.
+struct BlockDeviceFacts {
+    bool isBlockDevice = false; // the source is a disk, a partition or another block device
+    bool removable = false; // its disk says it is removable
+    bool inMemory = false; // a RAM disk (zram, brd)
+};
+
+// The kind of a mounted file system, or nothing for one a user would not call a drive: the
+// kernel's own state (proc, sysfs, cgroups, ...), memory file systems, read-only images
+// (snaps), overlay and container mounts, a folder bound a second time (a bind mount) and
+// anything else that does not sit on a block device or a network share.
+std::optional<DriveKind> ClassifyMount(const MountEntry &mount, const BlockDeviceFacts &device);
+
+// The session type as the System category shows it: what this program's window system is
+// ("xcb" is X11, "wayland" Wayland), with the desktop session's own type beside it where the two
+// differ (an X11 program in a Wayland session runs under XWayland).
+std::string SessionTypeText(std::string_view platformName, std::string_view xdgSessionType);
 
 // The leading "major.minor" of a version text ("1.2.3" → (1, 2)); nothing without one.
 std::optional<std::pair<int, int>> ParseMajorMinor(std::string_view text);

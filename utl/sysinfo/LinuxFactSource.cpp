@@ -1,23 +1,28 @@
 #include "utl/sysinfo/LinuxFactSource.h"
 
+#include "platform/ProgramFolder.h"
 #include "utl/ConfigLookup.h"
 #include "utl/WBoxID.h"
 
 #include "utl/sysinfo/FileListing.h"
 #include "utl/sysinfo/LinuxFactParsers.h"
 #include "utl/sysinfo/MountedDrives.h"
+#include "utl/sysinfo/PrinterGathering.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPrinterInfo>
 #include <QScreen>
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +52,24 @@ namespace {
     FileTime ModificationTime(const struct stat &info)
     {
         return FileTime(std::chrono::seconds(info.st_mtim.tv_sec));
+    }
+
+    std::string Environment(const char *name)
+    {
+        const char *value = std::getenv(name);
+        return value ? std::string(value) : std::string();
+    }
+
+    // Qt's name of the user's locale, with the C library's own where it says more
+    // ("de_DE (de_DE.UTF-8)").
+    std::string LocaleText()
+    {
+        const std::string name = QLocale::system().name().toStdString();
+        const char *c = std::setlocale(LC_CTYPE, nullptr);
+        const std::string library = c ? std::string(c) : std::string();
+        if (library.empty() || library == name || library == "C" || library == "POSIX")
+            return name;
+        return name + " (" + library + ")";
     }
 
     std::string KernelRelease()
@@ -89,6 +112,43 @@ namespace {
         }
     }
 
+    std::optional<PrinterDriverFile> ReadDriverFile(const std::string &path, std::optional<FileTime> modified)
+    {
+        std::ifstream in(path, std::ios::binary);
+        struct stat info { };
+        if (!in || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return std::nullopt;
+        PrinterDriverFile file;
+        file.size = static_cast<std::uint64_t>(info.st_size);
+        file.modified = modified.value_or(ModificationTime(info));
+        file.text = ReadSmallFile(path);
+        return file;
+    }
+
+    // A queue's driver file: CUPS's copy of it where the user may read that, else the copy the
+    // CUPS server hands out (its own folder is often for the lp group only).
+    std::optional<PrinterDriverFile> OpenPrinterDriverFile(const std::string &queue)
+    {
+        if (queue.empty() || queue.find('/') != std::string::npos)
+            return std::nullopt;
+        if (auto local = ReadDriverFile("/etc/cups/ppd/" + queue + ".ppd", std::nullopt))
+            return local;
+        char path[1024] = "";
+        time_t modified = 0;
+        // CUPS has no other call that hands out a queue's description file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        const http_status_t status
+            = cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.c_str(), &modified, path, sizeof path);
+#pragma GCC diagnostic pop
+        if (status != HTTP_STATUS_OK || path[0] == '\0')
+            return std::nullopt;
+        std::optional<PrinterDriverFile> file
+            = ReadDriverFile(path, FileTime(std::chrono::seconds(modified)));
+        unlink(path); // the copy is the caller's to remove
+        return file;
+    }
+
 } // namespace
 
 SystemFacts LinuxFactSource::System()
@@ -106,6 +166,13 @@ SystemFacts LinuxFactSource::System()
     if (osRelease.empty())
         osRelease = ReadSmallFile("/usr/lib/os-release");
     facts.distribution = ParseOsReleasePrettyName(osRelease);
+    facts.qtVersion = qVersion();
+    facts.sessionType
+        = SessionTypeText(QGuiApplication::platformName().toStdString(), Environment("XDG_SESSION_TYPE"));
+    facts.desktop = Environment("XDG_CURRENT_DESKTOP");
+    if (facts.desktop.empty())
+        facts.desktop = Environment("DESKTOP_SESSION");
+    facts.locale = LocaleText();
 
     const CpuInfo cpu = ParseCpuInfo(ReadSmallFile("/proc/cpuinfo"));
     facts.processor = cpu.model;
@@ -120,7 +187,7 @@ SystemFacts LinuxFactSource::System()
     facts.freeSwapKb = memory.swapFreeKb;
 
     facts.drives = GatherDrives(
-        ParseMounts(ReadSmallFile("/proc/self/mounts")), IsRemovableBlockDevice, NetworkAnswerLimit);
+        ParseMountInfo(ReadSmallFile("/proc/self/mountinfo")), DescribeBlockDevice, NetworkAnswerLimit);
     facts.libraryFolder = SystemLibraryFolder();
     const char *temp = std::getenv("TMPDIR");
     facts.tempFolder = temp && *temp ? temp : "/tmp";
@@ -149,35 +216,26 @@ std::optional<DisplayFacts> LinuxFactSource::Display()
 
 PrinterList LinuxFactSource::Printers()
 {
-    PrinterList list;
     // Qt tells no printer's port: CUPS names the device each queue prints to.
     cups_dest_t *dests = nullptr;
     const int destCount = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    for (const QString &name : QPrinterInfo::availablePrinterNames()) {
-        const QPrinterInfo printer = QPrinterInfo::printerInfo(name);
-        if (printer.isNull()) {
-            // Gone since it was listed: stop here, as a printer that cannot be opened does.
-            list.complete = false;
-            break;
-        }
+    std::vector<std::string> queues;
+    for (const QString &name : QPrinterInfo::availablePrinterNames())
+        queues.push_back(name.toStdString());
+    const auto openPrinter = [&](const std::string &queue) -> std::optional<PrinterFacts> {
+        const QPrinterInfo printer = QPrinterInfo::printerInfo(QString::fromStdString(queue));
+        if (printer.isNull())
+            return std::nullopt; // gone since it was listed
         PrinterFacts facts;
-        facts.name = name.toStdString();
+        facts.name = queue;
         facts.driver = printer.makeAndModel().toStdString();
-        // CUPS keeps each queue's description file under the queue's name.
-        const std::string ppd = "/etc/cups/ppd/" + facts.name + ".ppd";
-        struct stat info { };
-        if (facts.name.find('/') == std::string::npos && stat(ppd.c_str(), &info) == 0
-            && S_ISREG(info.st_mode)) {
-            facts.driverSize = static_cast<std::uint64_t>(info.st_size);
-            facts.driverDate = ModificationTime(info);
-            facts.driverVersion = ParseMajorMinor(ParsePpdFileVersion(ReadSmallFile(ppd)));
-        }
-        if (const cups_dest_t *dest = cupsGetDest(facts.name.c_str(), nullptr, destCount, dests)) {
+        if (const cups_dest_t *dest = cupsGetDest(queue.c_str(), nullptr, destCount, dests)) {
             if (const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options))
                 facts.port = PortOfDeviceUri(uri);
         }
-        list.printers.push_back(std::move(facts));
-    }
+        return facts;
+    };
+    PrinterList list = GatherPrinters(queues, openPrinter, OpenPrinterDriverFile);
     cupsFreeDests(destCount, dests);
     return list;
 }
@@ -200,10 +258,11 @@ std::string LinuxFactSource::SystemLibraryFolder()
     return "/usr/lib";
 }
 
-std::vector<FileFacts> LinuxFactSource::ListFiles(
-    const std::string &folder, const std::vector<std::string> &patterns)
+std::string LinuxFactSource::OwnProgramFolder() { return ExecutableFolder(); }
+
+std::vector<FileFacts> LinuxFactSource::ListFiles(const std::string &folder, const FileSelection &selection)
 {
-    return ListFolderFiles(folder, patterns);
+    return ListFolderFiles(folder, selection);
 }
 
 } // namespace sysinfo

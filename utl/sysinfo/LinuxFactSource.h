@@ -15,8 +15,8 @@ public:
     std::string ProgramsFolder() override;
     std::string ConfigFolder() override;
     std::string SystemLibraryFolder() override;
-    std::vector<FileFacts> ListFiles(
-        const std::string &folder, const std::vector<std::string> &patterns) override;
+    std::string OwnProgramFolder() override;
+    std::vector<FileFacts> ListFiles(const std::string &folder, const FileSelection &selection) override;
 };
 
 } // namespace sysinfo

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -39,7 +40,8 @@ std::optional<FileSystemSpace> AskFileSystem(const std::string &mountPoint)
 }
 
 std::vector<DriveFacts> GatherDrives(const std::vector<MountEntry> &mounts,
-    const std::function<bool(const std::string &device)> &isRemovable, std::chrono::milliseconds networkLimit,
+    const std::function<BlockDeviceFacts(const MountEntry &)> &describeDevice,
+    std::chrono::milliseconds networkLimit,
     const std::function<std::optional<FileSystemSpace>(const std::string &)> &ask)
 {
     struct Candidate {
@@ -49,7 +51,7 @@ std::vector<DriveFacts> GatherDrives(const std::vector<MountEntry> &mounts,
     };
     std::vector<Candidate> candidates;
     for (const MountEntry &mount : mounts) {
-        const std::optional<DriveKind> kind = ClassifyMount(mount, isRemovable(mount.device));
+        const std::optional<DriveKind> kind = ClassifyMount(mount, describeDevice(mount));
         if (!kind)
             continue;
         Candidate candidate;
@@ -89,23 +91,35 @@ std::vector<DriveFacts> GatherDrives(const std::vector<MountEntry> &mounts,
     return drives;
 }
 
-bool IsRemovableBlockDevice(const std::string &device)
+BlockDeviceFacts DescribeBlockDevice(const MountEntry &mount)
 {
-    if (device.rfind("/dev/", 0) != 0)
-        return false;
+    namespace fs = std::filesystem;
+    std::string number = mount.deviceNumber;
+    struct stat node { };
+    if (mount.device.rfind("/dev/", 0) == 0 && stat(mount.device.c_str(), &node) == 0) {
+        if (!S_ISBLK(node.st_mode))
+            return {};
+        number = std::to_string(major(node.st_rdev)) + ":" + std::to_string(minor(node.st_rdev));
+    }
     std::error_code ec;
-    const std::filesystem::path node = std::filesystem::canonical(device, ec);
-    if (ec)
-        return false;
-    std::filesystem::path block = std::filesystem::canonical("/sys/class/block" / node.filename(), ec);
-    if (ec)
-        return false;
+    fs::path block = fs::canonical(fs::path("/sys/dev/block") / number, ec);
+    if (number.empty() || ec)
+        return {};
+    BlockDeviceFacts facts;
+    facts.isBlockDevice = true;
+    const std::string name = block.filename().string();
+    const auto startsWithThenDigit = [&name](std::string_view prefix) {
+        return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0
+            && name[prefix.size()] >= '0' && name[prefix.size()] <= '9';
+    };
+    facts.inMemory = startsWithThenDigit("zram") || startsWithThenDigit("ram");
     // A partition says nothing of its own: the disk it belongs to does.
-    if (std::filesystem::exists(block / "partition", ec))
+    if (fs::exists(block / "partition", ec))
         block = block.parent_path();
     std::ifstream removable(block / "removable");
     char flag = '0';
-    return removable.get(flag) && flag == '1';
+    facts.removable = removable.get(flag) && flag == '1';
+    return facts;
 }
 
 } // namespace sysinfo

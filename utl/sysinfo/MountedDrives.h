@@ -21,15 +21,17 @@ struct FileSystemSpace {
 };
 std::optional<FileSystemSpace> AskFileSystem(const std::string &mountPoint);
 
-// One line's facts for each mounted file system that holds data, in mount order. Local file
-// systems are asked directly; network ones on threads of their own, waited for at most
-// networkLimit together, so that a server that does not answer costs no more than that. A file
-// system mounted twice (a bind mount) counts once, at its first mount point.
+// One line's facts for each mounted file system a user would call a drive (ClassifyMount), in
+// mount order. Local file systems are asked directly; network ones on threads of their own,
+// waited for at most networkLimit together, so that a server that does not answer costs no more
+// than that. A file system mounted twice counts once, at its first mount point.
 std::vector<DriveFacts> GatherDrives(const std::vector<MountEntry> &mounts,
-    const std::function<bool(const std::string &device)> &isRemovable, std::chrono::milliseconds networkLimit,
+    const std::function<BlockDeviceFacts(const MountEntry &)> &describeDevice,
+    std::chrono::milliseconds networkLimit,
     const std::function<std::optional<FileSystemSpace>(const std::string &)> &ask = AskFileSystem);
 
-// Whether the block device behind a device path says it is removable (/sys/class/block).
-bool IsRemovableBlockDevice(const std::string &device);
+// What /sys/dev/block tells of the device behind a mount: found by the device node its source
+// names, or where the node is not there (inside a container) by the mount's device number.
+BlockDeviceFacts DescribeBlockDevice(const MountEntry &mount);
 
 } // namespace sysinfo

@@ -31,6 +31,11 @@ struct SystemFacts {
     int versionMinor = 0; // 1
     int buildNumber = 0; // the number after them: 0
     std::string distribution; // PRETTY_NAME of os-release; empty when unknown
+    // What a fault report on this platform needs besides; each empty when unknown.
+    std::string qtVersion; // of the Qt libraries the program runs with
+    std::string sessionType; // "X11", "Wayland", ...: SessionTypeText
+    std::string desktop; // $XDG_CURRENT_DESKTOP, or the session's name
+    std::string locale; // "de_DE", with the C library's locale where it differs: "de_DE (de_DE.UTF-8)"
     std::string processor; // the processor's model name; empty when unknown
     unsigned long processorCount = 0;
     bool mathCoprocessor = false;

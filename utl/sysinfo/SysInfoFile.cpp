@@ -20,7 +20,9 @@ std::string ComposeSysInfoFile(const std::vector<CategoryBlock> &blocks)
         for (const std::string &line : block.lines) {
             if (CharacterCount(line) > MaxFileLineCharacters)
                 continue;
-            text += line;
+            // The lines are composed of visible facts already; this keeps the file's one line per
+            // list line whatever a line was made of.
+            text += VisibleText(line, true);
             text += lineEnd;
         }
         text += lineEnd;

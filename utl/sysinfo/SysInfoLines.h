@@ -42,6 +42,11 @@ std::string UtcDate(FileTime time);
 // The C library's asctime layout in local time without its line break, with a two-digit day:
 // "Thu Mar 07 14:05:09 2024".
 std::string AscTime(FileTime time);
+// A fact as one line can hold it: control characters (and the Unicode line and paragraph
+// separators) written visibly as \n, \r, \t or \xHH / \uHHHH, so that no name of a file, mount
+// or printer can break a line or a column, or forge a line of its own. With keepTabs the tabs
+// between columns stay.
+std::string VisibleText(std::string_view text, bool keepTabs = false);
 // The first count characters of a UTF-8 text (never a part of a character).
 std::string FirstCharacters(std::string_view text, std::size_t count);
 // The number of characters of a UTF-8 text.

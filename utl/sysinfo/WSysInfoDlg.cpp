@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <filesystem>
+
 namespace {
 
 QString FromUtf8(std::string_view text)
@@ -140,7 +142,12 @@ void WSysInfoDlg::Save()
 {
     setUpdatesEnabled(false);
     const int remembered = m_category->currentIndex();
+    // The message names the folder the file went to (or would have gone to) even where the
+    // configuration folder is relative or empty (the current folder).
     const std::string path = m_source->ConfigFolder() + std::string(sysinfo::SysInfoFileName);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    const std::string named = ec ? path : absolute.string();
     sysinfo::WholeFileWriter file(path);
     bool saved = false;
     if (file.Open()) {
@@ -157,7 +164,7 @@ void WSysInfoDlg::Save()
     repaint();
     m_showMessage(this, windowTitle().left(79),
         QString::fromStdString(
-            FormatText(LoadString(saved ? sid::SysInfoSaved : sid::SysInfoNotSaved), { path })));
+            FormatText(LoadString(saved ? sid::SysInfoSaved : sid::SysInfoNotSaved), { named })));
 }
 
 void WSysInfoDlg::done(int)

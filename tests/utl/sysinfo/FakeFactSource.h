@@ -16,11 +16,13 @@ public:
     std::string programsFolder = "/opt/valmor/programs/";
     std::string configFolder;
     std::string libraryFolder = "/usr/lib/x86_64-linux-gnu";
+    std::string ownFolder = "/opt/valmor/programs/";
     std::vector<sysinfo::FileFacts> files; // what every listing returns
 
     struct ListingRequest {
         std::string folder;
         std::vector<std::string> patterns;
+        bool elfPrograms = false;
     };
     std::vector<ListingRequest> listings;
     int configLookups = 0;
@@ -35,10 +37,11 @@ public:
         return configFolder;
     }
     std::string SystemLibraryFolder() override { return libraryFolder; }
+    std::string OwnProgramFolder() override { return ownFolder; }
     std::vector<sysinfo::FileFacts> ListFiles(
-        const std::string &folder, const std::vector<std::string> &patterns) override
+        const std::string &folder, const sysinfo::FileSelection &selection) override
     {
-        listings.push_back({ folder, patterns });
+        listings.push_back({ folder, selection.patterns, selection.elfPrograms });
         return files;
     }
 };

@@ -3,6 +3,7 @@
 #include "PeImageBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "utl/sysinfo/LinuxFactSource.h"
+#include "utl/sysinfo/SysInfoGather.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(FileListing, PlainMatchingFilesWithTheirVersionSizeAndTime)
     const utimbuf times { 1709820309, 1709820309 };
     ASSERT_EQ(utime((folder / "VALMOR.EXE").c_str(), &times), 0);
 
-    auto files = ListFolderFiles(folder.Path(), { "*.exe", "*.dll" });
+    auto files = ListFolderFiles(folder.Path(), { { "*.exe", "*.dll" }, false });
     std::sort(
         files.begin(), files.end(), [](const FileFacts &a, const FileFacts &b) { return a.name < b.name; });
     ASSERT_EQ(files.size(), 3u);
@@ -54,7 +55,7 @@ TEST(FileListing, PlainMatchingFilesWithTheirVersionSizeAndTime)
     EXPECT_EQ(files[2].name, "broken.dll");
     EXPECT_EQ(files[2].version, "");
 
-    EXPECT_TRUE(ListFolderFiles(folder / "missing", { "*.exe" }).empty());
+    EXPECT_TRUE(ListFolderFiles(folder / "missing", { { "*.exe" }, false }).empty());
 }
 
 TEST(FileListing, WildcardsIgnoreCase)
@@ -86,7 +87,7 @@ TEST(LinuxFactSource, TheSystemLibrariesAreThoseOfTheCLibrarysFolder)
     LinuxFactSource source;
     const std::string folder = source.SystemLibraryFolder();
     ASSERT_FALSE(folder.empty());
-    const auto files = source.ListFiles(folder, { "*.so*" });
+    const auto files = source.ListFiles(folder, { { "*.so*" }, false });
     const bool hasLibc = std::any_of(files.begin(), files.end(),
         [](const FileFacts &f) { return f.name.rfind("libc.so", 0) == 0 || f.name.rfind("libc-", 0) == 0; });
     EXPECT_TRUE(hasLibc) << folder;
@@ -107,4 +108,27 @@ TEST(LinuxFactSource, TheFactsOfThisMachine)
     EXPECT_TRUE(std::none_of(facts.drives.begin(), facts.drives.end(),
         [](const DriveFacts &d) { return d.mountPoint == "/proc" || d.mountPoint.rfind("/sys", 0) == 0; }));
     EXPECT_EQ(facts.libraryFolder, source.SystemLibraryFolder());
+}
+
+// The maker's programs and libraries on Linux: Windows ones by name, Linux programs by what they
+// are (an executable ELF file), libraries by name.
+TEST(FileListing, TheMakersFilesAreWindowsAndLinuxProgramsAndLibraries)
+{
+    zztest::TempFolder folder;
+    WriteBytes(folder / "VALMOR.EXE", zztest::BuildPeImage());
+    std::filesystem::copy_file("/proc/self/exe", folder / "zizoridev");
+    std::filesystem::copy_file("/proc/self/exe", folder / "libzizoridev-window.so");
+    std::filesystem::copy_file("/proc/self/exe", folder / "libidapi32.so.1");
+    std::filesystem::copy_file("/proc/self/exe", folder / "not-executable");
+    ASSERT_EQ(chmod((folder / "not-executable").c_str(), 0644), 0);
+    zztest::WriteFile(folder / "start.sh", "#!/bin/sh\n");
+    ASSERT_EQ(chmod((folder / "start.sh").c_str(), 0755), 0);
+    zztest::WriteFile(folder / "vkl.INI", "[Main]\n");
+
+    auto files = ListFolderFiles(folder.Path(), MakersFiles());
+    std::vector<std::string> names;
+    for (const FileFacts &file : files)
+        names.push_back(file.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_THAT(names, ElementsAre("VALMOR.EXE", "libidapi32.so.1", "libzizoridev-window.so", "zizoridev"));
 }

@@ -79,44 +79,83 @@ TEST(LinuxFactParsers, MemInfoInKilobytes)
     EXPECT_EQ(m.swapTotalKb, 0u);
 }
 
-TEST(LinuxFactParsers, MountsAreDecodedAndClassified)
+TEST(LinuxFactParsers, MountInfoIsDecoded)
 {
-    const auto mounts = ParseMounts("/dev/sda1 / ext4 rw,relatime 0 0\n"
-                                    "proc /proc proc rw 0 0\n"
-                                    "/dev/sdb1 /media/anna/My\\040Photos vfat rw 0 0\n"
-                                    "short line\n");
-    ASSERT_EQ(mounts.size(), 3u);
-    EXPECT_EQ(mounts[2].device, "/dev/sdb1");
+    const auto mounts
+        = ParseMountInfo("22 28 0:21 / /proc rw,relatime - proc proc rw\n"
+                         "28 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                         "40 28 8:17 / /media/anna/My\\040Photos rw master:3 - vfat /dev/sdb1 rw,fmask=0022\n"
+                         "41 28 0:45 /@home /home rw - btrfs /dev/sda2 rw,subvol=/@home\n"
+                         "short line\n"
+                         "42 28 0:46 / /x rw no-separator here\n");
+    ASSERT_EQ(mounts.size(), 4u);
+    EXPECT_EQ(mounts[1].device, "/dev/sda1");
+    EXPECT_EQ(mounts[1].deviceNumber, "8:1");
     EXPECT_EQ(mounts[2].mountPoint, "/media/anna/My Photos");
     EXPECT_EQ(mounts[2].type, "vfat");
+    EXPECT_EQ(mounts[2].superOptions, "rw,fmask=0022");
+    EXPECT_EQ(mounts[3].root, "/@home");
+}
 
+MountEntry Mount(std::string device, std::string point, std::string type, std::string root = "/",
+    std::string superOptions = "")
+{
+    return { std::move(device), std::move(point), std::move(type), std::move(root), std::move(superOptions),
+        "" };
+}
+
+// Only what a user would call a drive: whole file systems on block devices, and network shares.
+TEST(LinuxFactParsers, MountsThatAreDrives)
+{
+    const BlockDeviceFacts disk { true, false, false };
+    const BlockDeviceFacts stick { true, true, false };
+    const BlockDeviceFacts ramDisk { true, false, true };
+    const BlockDeviceFacts none {};
     struct Case {
-        const char *point;
-        const char *type;
-        bool removable;
+        const char *name;
+        MountEntry mount;
+        BlockDeviceFacts device;
         std::optional<DriveKind> kind;
     };
     const Case cases[] = {
-        { "/", "ext4", false, DriveKind::Fixed },
-        { "/media/usb", "vfat", true, DriveKind::Removable },
-        { "/mnt/share", "nfs4", false, DriveKind::Network },
-        { "/mnt/win", "cifs", false, DriveKind::Network },
-        { "/home/anna/remote", "fuse.sshfs", false, DriveKind::Network },
-        { "/media/cdrom", "iso9660", true, DriveKind::Optical },
-        { "/media/dvd", "udf", true, DriveKind::Optical },
-        { "/tmp", "tmpfs", false, DriveKind::Ram },
-        { "/run", "tmpfs", false, std::nullopt },
-        { "/run/user/1000", "tmpfs", false, std::nullopt },
-        { "/dev/shm", "tmpfs", false, std::nullopt },
-        { "/runaway", "tmpfs", false, DriveKind::Ram },
-        { "/proc", "proc", false, std::nullopt },
-        { "/sys/fs/cgroup", "cgroup2", false, std::nullopt },
-        { "/proc/fs/nfsd", "nfsd", false, std::nullopt },
-        { "/snap/core/1", "squashfs", false, std::nullopt },
-        { "/run/user/1000/gvfs", "fuse.gvfsd-fuse", false, std::nullopt },
+        { "root disk", Mount("/dev/sda1", "/", "ext4"), disk, DriveKind::Fixed },
+        { "usb stick", Mount("/dev/sdb1", "/media/usb", "vfat"), stick, DriveKind::Removable },
+        { "ntfs through fuse", Mount("/dev/sdc1", "/media/win", "fuseblk"), disk, DriveKind::Fixed },
+        { "nfs", Mount("server:/x", "/mnt/share", "nfs4"), none, DriveKind::Network },
+        { "samba", Mount("//nas/photos", "/mnt/win", "cifs"), none, DriveKind::Network },
+        { "sshfs", Mount("anna@host:", "/home/anna/remote", "fuse.sshfs"), none, DriveKind::Network },
+        { "cd", Mount("/dev/sr0", "/media/cdrom", "iso9660"), stick, DriveKind::Optical },
+        { "zram disk", Mount("/dev/zram1", "/var/cache", "ext4"), ramDisk, DriveKind::Ram },
+        { "zfs dataset", Mount("rpool/ROOT/debian", "/", "zfs"), none, DriveKind::Fixed },
+        { "btrfs subvolume", Mount("/dev/sda2", "/home", "btrfs", "/@home", "rw,subvol=/@home"), disk,
+            DriveKind::Fixed },
+        { "bind mount of a folder", Mount("/dev/sda1", "/srv/bound", "ext4", "/home/anna/data"), disk,
+            std::nullopt },
+        { "container's bound file", Mount("/dev/vda", "/etc/hosts", "ext4", "/var/lib/docker/x/hosts"), disk,
+            std::nullopt },
+        { "bind inside a btrfs subvolume", Mount("/dev/sda2", "/srv", "btrfs", "/@home/x", "subvol=/@home"),
+            disk, std::nullopt },
+        { "sandbox tmpfs", Mount("model_tools_unavailable", "/mnt/sandboxing/env", "tmpfs"), none,
+            std::nullopt },
+        { "tmp in memory", Mount("tmpfs", "/tmp", "tmpfs"), none, std::nullopt },
+        { "overlay of a container", Mount("overlay", "/", "overlay"), none, std::nullopt },
+        { "snap", Mount("/dev/loop3", "/snap/core/1", "squashfs"), disk, std::nullopt },
+        { "proc", Mount("proc", "/proc", "proc"), none, std::nullopt },
+        { "cgroups", Mount("cgroup2", "/sys/fs/cgroup", "cgroup2"), none, std::nullopt },
+        { "gvfs", Mount("gvfsd-fuse", "/run/user/1000/gvfs", "fuse.gvfsd-fuse"), none, std::nullopt },
+        { "local type on no block device", Mount("none", "/mnt/odd", "ext4"), none, std::nullopt },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ClassifyMount({ "dev", c.point, c.type }, c.removable), c.kind) << c.point << " " << c.type;
+        EXPECT_EQ(ClassifyMount(c.mount, c.device), c.kind) << c.name;
+}
+
+TEST(LinuxFactParsers, SessionTypeOfTheProgramAndTheDesktop)
+{
+    EXPECT_EQ(SessionTypeText("xcb", "x11"), "X11");
+    EXPECT_EQ(SessionTypeText("wayland", "wayland"), "Wayland");
+    EXPECT_EQ(SessionTypeText("wayland-egl", ""), "Wayland");
+    EXPECT_EQ(SessionTypeText("xcb", "wayland"), "X11 (Wayland session)");
+    EXPECT_EQ(SessionTypeText("offscreen", "tty"), "offscreen (Terminal session)");
 }
 
 TEST(LinuxFactParsers, DriverFactsFromModuleListAndPrinterFiles)

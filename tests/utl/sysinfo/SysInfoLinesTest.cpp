@@ -1,6 +1,7 @@
 // The lines of every category on facts the test supplies.
 #include "FakeFactSource.h"
 
+#include "utl/sysinfo/PrinterGathering.h"
 #include "utl/sysinfo/SysInfoGather.h"
 #include "utl/sysinfo/SysInfoLines.h"
 
@@ -52,10 +53,15 @@ TEST(SysInfoLines, SystemLinesInTheirOrder)
 {
     SystemFacts facts = SampleSystem();
     facts.boxName = "Sketchery Deluxe";
+    facts.qtVersion = "6.4.2";
+    facts.sessionType = "Wayland";
+    facts.desktop = "GNOME";
+    facts.locale = "de_DE (de_DE.UTF-8)";
     const auto lines = SystemLines(facts);
     EXPECT_THAT(Texts(lines),
         ElementsAre("Platform:\tLinux", "Platform version:\t6.1", "Platform build number:\t0",
-            "Platform info:\tDebian GNU/Linux 12 (bookworm)",
+            "Platform info:\tDebian GNU/Linux 12 (bookworm)", "Qt version:\t6.4.2", "Session type:\tWayland",
+            "Desktop:\tGNOME", "Locale:\tde_DE (de_DE.UTF-8)",
             "Processor:\tIntel(R) Core(TM) i7-8650U CPU @ 1.90GHz", "Number of Processors:\t8",
             "Math Coprocessor:\tYes", "Total physical memory:\t16314448 KB",
             "Available physical memory:\t9876543 KB", "Total virtual memory:\t2097148 KB",
@@ -159,18 +165,74 @@ TEST(SysInfoLines, FileRowsAndTheFoldersTheyComeFrom)
     EXPECT_EQ(lines[2], (SysInfoLine { "File\tVersion\tDate\tSize", Placement::Top }));
 
     zztest::FakeFactSource source;
-    GatherCategory(Category::ValmorFiles, source);
+    GatherCategory(Category::ValmorFiles, source); // the program's own folder is the programs folder
     GatherCategory(Category::SystemLibraries, source);
-    // A failed configuration lookup leaves the programs folder empty: the root folder is listed.
-    source.programsFolder.clear();
-    const auto empty = GatherCategory(Category::ValmorFiles, source);
-    ASSERT_EQ(source.listings.size(), 3u);
+    ASSERT_EQ(source.listings.size(), 2u);
     EXPECT_EQ(source.listings[0].folder, "/opt/valmor/programs/");
-    EXPECT_THAT(source.listings[0].patterns, ElementsAre("*.exe", "*.dll"));
+    EXPECT_THAT(source.listings[0].patterns, ElementsAre("*.exe", "*.dll", "*.so", "*.so.*"));
+    EXPECT_TRUE(source.listings[0].elfPrograms);
     EXPECT_EQ(source.listings[1].folder, "/usr/lib/x86_64-linux-gnu");
     EXPECT_THAT(source.listings[1].patterns, ElementsAre("*.so*"));
-    EXPECT_EQ(source.listings[2].folder, "/");
-    EXPECT_THAT(Texts(empty), ElementsAre("File\tVersion\tDate\tSize"));
+    EXPECT_FALSE(source.listings[1].elfPrograms);
+
+    // A failed configuration lookup leaves the programs folder empty: the root folder is listed,
+    // and the program's own folder besides.
+    source.listings.clear();
+    source.programsFolder.clear();
+    source.ownFolder = "/home/anna/.local/lib/zizoridev/";
+    source.files = { { "zizoridev", "", zztest::MarchSeventh(), 1 } };
+    const auto empty = GatherCategory(Category::ValmorFiles, source);
+    ASSERT_EQ(source.listings.size(), 2u);
+    EXPECT_EQ(source.listings[0].folder, "/");
+    EXPECT_EQ(source.listings[1].folder, "/home/anna/.local/lib/zizoridev/");
+    EXPECT_TRUE(source.listings[1].elfPrograms);
+    EXPECT_EQ(Texts(empty).size(), 3u); // a file of each listing, and the heading
+}
+
+// Printers in the order the system lists them: one whose driver file cannot be opened gets no
+// row; one that cannot be opened ends the gathering, without the heading.
+TEST(SysInfoLines, PrintersWithoutAnOpenDriverFileGetNoRow)
+{
+    const auto openPrinter = [](const std::string &queue) -> std::optional<PrinterFacts> {
+        if (queue == "Gone")
+            return std::nullopt;
+        return PrinterFacts { queue, "Model " + queue, std::nullopt, std::nullopt, std::nullopt,
+            "usb://" + queue };
+    };
+    const auto openDriver = [](const std::string &queue) -> std::optional<PrinterDriverFile> {
+        if (queue == "NoDriver")
+            return std::nullopt;
+        return PrinterDriverFile { 1234, zztest::MarchSeventh(),
+            "*PPD-Adobe: \"4.3\"\n*FileVersion: \"2.1\"\n" };
+    };
+    const PrinterList all = GatherPrinters({ "Office", "NoDriver", "Hall" }, openPrinter, openDriver);
+    EXPECT_THAT(Texts(PrinterLines(all)),
+        ElementsAre("Office\tModel Office\t2.1\t3/7/2024\t1234\tusb://Office",
+            "Hall\tModel Hall\t2.1\t3/7/2024\t1234\tusb://Hall", std::string(PrintersHeading)));
+    const PrinterList cut = GatherPrinters({ "Office", "Gone", "Hall" }, openPrinter, openDriver);
+    EXPECT_FALSE(cut.complete);
+    EXPECT_THAT(
+        Texts(PrinterLines(cut)), ElementsAre("Office\tModel Office\t2.1\t3/7/2024\t1234\tusb://Office"));
+}
+
+TEST(SysInfoLines, ControlCharactersAreWrittenVisibly)
+{
+    struct Case {
+        const char *text;
+        const char *visible;
+    };
+    const Case cases[] = {
+        { "plain Müller", "plain Müller" },
+        { "a\r\nb", "a\\r\\nb" },
+        { "tab\there", "tab\\there" },
+        { "bell\x07 esc\x1b[31m del\x7f", "bell\\x07 esc\\x1B[31m del\\x7F" },
+        { "next\xc2\x85line", "next\\u0085line" },
+        { "sep\xe2\x80\xa8par\xe2\x80\xa9", "sep\\u2028par\\u2029" },
+        { "dash\xe2\x80\x93", "dash\xe2\x80\x93" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VisibleText(c.text), c.visible) << c.text;
+    EXPECT_EQ(VisibleText("a\tb\nc", true), "a\tb\\nc");
 }
 
 TEST(SysInfoLines, DatesAndCharacters)

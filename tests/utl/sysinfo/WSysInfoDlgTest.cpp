@@ -4,6 +4,7 @@
 #include "tests/support/TempFolder.h"
 #include "utl/dialog/ContextHelp.h"
 #include "utl/dialog/DialogPlacement.h"
+#include "utl/dialog/WarningBox.h"
 #include "utl/sysinfo/BusyCursor.h"
 #include "utl/sysinfo/SysInfoFile.h"
 #include "utl/sysinfo/SysInfoGather.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -266,12 +268,17 @@ TEST(WSysInfoDlg, SaveToAFolderThatCannotTakeTheFileSaysSo)
     EXPECT_EQ(facts->depths.size(), gathered); // nothing gathered for a file that cannot be written
     EXPECT_FALSE(std::filesystem::exists(folder / "gone"));
 
-    // An empty configuration folder (a failed lookup) leaves the bare name: the current folder.
+    // An empty configuration folder (a failed lookup) leaves the bare name: the file lands in the
+    // current folder, and the message names that folder.
     facts->configFolder.clear();
     const zztest::CurrentDirectory here(folder.Path());
     dialog.Save();
-    EXPECT_EQ(shown.text.toStdString(), "System info was saved to sysinfo.txt.");
+    const std::string current = std::filesystem::current_path().string();
+    EXPECT_EQ(shown.text.toStdString(), "System info was saved to " + current + "/sysinfo.txt.");
     EXPECT_TRUE(std::filesystem::exists(folder / "sysinfo.txt"));
+    facts->configFolder = "missing/";
+    dialog.Save();
+    EXPECT_EQ(shown.text.toStdString(), "Unable to save system info to " + current + "/missing/sysinfo.txt.");
 }
 
 TEST(WSysInfoDlg, HelpOnEachControlAndPlacementOverTheOwner)
@@ -337,4 +344,62 @@ TEST(WSysInfoDlg, ControlsFitTheTemplateWithoutClippingOrOverlap)
         EXPECT_LT(close->geometry().right(), save->geometry().left()) << pointSize;
         EXPECT_LE(save->fontMetrics().horizontalAdvance("Save..."), save->width()) << pointSize;
     }
+}
+
+// The configuration lookup may warn while a category is gathered under the wait cursor: the
+// warning shows the normal pointer, and the wait cursor is back for the rest of the gathering.
+TEST(WSysInfoDlg, AWarningWhileGatheringShowsTheNormalPointer)
+{
+    class WarningSource : public WatchedSource {
+    public:
+        std::vector<Qt::CursorShape> duringWarning;
+        std::vector<Qt::CursorShape> afterWarning;
+        std::string ProgramsFolder() override
+        {
+            QTimer::singleShot(0, [this] {
+                const QCursor *cursor = QGuiApplication::overrideCursor();
+                duringWarning.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+                if (QWidget *box = QApplication::activeModalWidget())
+                    box->close();
+            });
+            UtlShowWarningBox(
+                "Valmor", "Key: \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Valmor\" not found in the Registry.");
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            afterWarning.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+            return FakeFactSource::ProgramsFolder();
+        }
+    };
+    auto source = std::make_unique<WarningSource>();
+    WarningSource *facts = source.get();
+    WSysInfoDlg dialog(nullptr, { 1, 0 }, std::move(source));
+    dialog.findChild<QComboBox *>("category")->setCurrentIndex(static_cast<int>(Category::ValmorFiles));
+    EXPECT_THAT(facts->duringWarning, ElementsAre(Qt::ArrowCursor));
+    EXPECT_THAT(facts->afterWarning, ElementsAre(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A name from outside (a file, a mount point) holding a line break or a tab stays on its own
+// row, visibly escaped: the saved file gains no forged line and no extra column.
+TEST(WSysInfoDlg, ANameWithLineBreaksStaysOneLineInTheListAndTheFile)
+{
+    zztest::TempFolder folder;
+    auto source = SampleSource();
+    WatchedSource *facts = source.get();
+    facts->configFolder = folder.Path().string() + "/";
+    facts->files = { { "evil\r\nPlatform:\tForged.exe", "1.0\n", zztest::MarchSeventh(), 1 } };
+    facts->system.drives = { { "/media/x\nPlatform:\tForged", DriveKind::Fixed, 5 } };
+    WSysInfoDlg dialog(nullptr, { 1, 0 }, std::move(source));
+    dialog.SetMessageFunction([](QWidget *, const QString &, const QString &) {});
+    EXPECT_THAT(
+        dialog.Lines(), testing::Contains("Available space on drive /media/x\\nPlatform:\\tForged:\t5 KB\t"));
+    dialog.findChild<QComboBox *>("category")->setCurrentIndex(static_cast<int>(Category::ValmorFiles));
+    EXPECT_THAT(dialog.Lines(),
+        ElementsAre("File\tVersion\tDate\tSize", "evil\\r\\nPlatform:\\tForged.exe\t1.0\\n\t3/7/2024\t1"));
+
+    dialog.Save();
+    const std::string saved = zztest::ReadFile(folder / "sysinfo.txt");
+    EXPECT_EQ(saved.find("\r\nPlatform:\tForged"), std::string::npos);
+    EXPECT_EQ(saved.find("\nPlatform:\tForged"), std::string::npos);
+    for (std::size_t at = saved.find('\n'); at != std::string::npos; at = saved.find('\n', at + 1))
+        EXPECT_EQ(saved[at - 1], '\r') << "a line feed without its carriage return at " << at;
 }
