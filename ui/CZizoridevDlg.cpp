@@ -12,9 +12,9 @@
 #include "ReminderWindowLayout.h"
 #include "WindowCommands.h"
 #include "WindowPalette.h"
+#include "WindowPlacement.h"
 #include "app/ReminderSession.h"
 #include "app/settings/SettingsFile.h"
-#include "app/settings/StoredPlacement.h"
 #include "reminder/Calendar.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
@@ -24,7 +24,7 @@
 #include "utl/about/WAboutBox.h"
 #include "utl/dialog/DialogUnits.h"
 #include "zizoridev/list/TodaysList.h"
-#include "zizoridev/wording/LocaleDateParts.h"
+#include "zizoridev/wording/HeaderText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -276,7 +276,8 @@ bool CZizoridevDlg::OnInitDialog()
     if (m_buttonFrame->Strip() != nullptr)
         QWidget::setTabOrder(m_details->TextBox(), m_buttonFrame->Strip());
 
-    RestorePlacement();
+    RestoreWindowPlacement(m_session.Settings(), *this);
+    setMinimumSize(600, 450);
     m_listBox->setFocus();
     return true;
 }
@@ -310,25 +311,6 @@ void CZizoridevDlg::SetUpBackground()
     m_buttonFrame->SetBackColor(background.red(), background.green(), background.blue());
 }
 
-void CZizoridevDlg::RestorePlacement()
-{
-    const StoredPlacement placement = ParseSizeRem(m_session.Settings().GetMainSetting(SettingKey::SizeRem));
-    if (placement.usable) {
-        setGeometry(placement.left, placement.top, placement.Width(), placement.Height());
-        if (placement.state == StoredPlacement::State::Maximised)
-            setWindowState(Qt::WindowMaximized);
-        else if (placement.state == StoredPlacement::State::Minimised)
-            setWindowState(Qt::WindowMinimized);
-        else
-            setWindowState(Qt::WindowNoState);
-    } else {
-        // Placed by the window system, as a new window is.
-        resize(StoredPlacement::DefaultWidth, StoredPlacement::DefaultHeight);
-        setWindowState(Qt::WindowNoState);
-    }
-    setMinimumSize(600, 450);
-}
-
 int CZizoridevDlg::DoModal()
 {
     OnInitDialog();
@@ -349,13 +331,7 @@ void CZizoridevDlg::done(int result)
 
 QString CZizoridevDlg::HeaderText() const
 {
-    const NameTables &names = ProcessNameTables();
-    const int weekday = Weekday(m_today.Day(), m_today.Month(), m_today.Year());
-    const std::string &dayName = names.days[static_cast<std::size_t>(std::clamp(weekday, 0, 6))];
-    const DateParts parts = LocaleDateParts(
-        m_today.Day(), m_today.Month(), m_today.Year(), DateStyle::HeaderDate, m_sources.patterns);
-    return QString::fromStdString(FormatText(
-        LoadString(sid::TodayIsFormat), { dayName, parts.parts[0], parts.parts[1], parts.parts[2] }));
+    return QString::fromStdString(::HeaderText(m_today, m_sources.patterns));
 }
 
 void CZizoridevDlg::paintEvent(QPaintEvent *event)
@@ -444,14 +420,20 @@ void CZizoridevDlg::ShowSelectionDetails()
     m_dontRemindBox->setEnabled(SelectionIsNotice(rows));
 }
 
-void CZizoridevDlg::OnSelChange()
+void CZizoridevDlg::RecordTick()
 {
     m_bDontRemind = m_dontRemindBox->isChecked() ? 1 : 0;
     if (m_bDontRemind != 0) {
-        // The tick belongs to the row that was selected before; that row stays in the list.
+        // The tick belongs to the row in m_nCurSel; that row stays in the list.
         SuppressRow(m_listBox->Rows(), m_session.Suppressions(), m_nCurSel);
         m_bDontRemind = 0;
     }
+}
+
+void CZizoridevDlg::OnSelChange()
+{
+    // The row selected before this change is the one the box was ticked for.
+    RecordTick();
     m_nCurSel = m_listBox->GetCurSel();
     ShowSelectionDetails();
     m_dontRemindBox->setChecked(m_bDontRemind != 0);
@@ -459,23 +441,8 @@ void CZizoridevDlg::OnSelChange()
 
 void CZizoridevDlg::RunClosingSteps()
 {
-    m_bDontRemind = m_dontRemindBox->isChecked() ? 1 : 0;
-    if (m_bDontRemind != 0) {
-        SuppressRow(m_listBox->Rows(), m_session.Suppressions(), m_nCurSel);
-        m_bDontRemind = 0;
-    }
-
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    StoredPlacement placement;
-    placement.left = normal.x();
-    placement.top = normal.y();
-    placement.right = normal.x() + normal.width();
-    placement.bottom = normal.y() + normal.height();
-    placement.state = isMaximized() ? StoredPlacement::State::Maximised
-        : isMinimized()             ? StoredPlacement::State::Minimised
-                                    : StoredPlacement::State::Normal;
-    placement.usable = true;
-    m_session.Settings().PutMainSetting(SettingKey::SizeRem, FormatSizeRem(placement));
+    RecordTick();
+    StoreWindowPlacement(m_session.Settings(), *this);
 }
 
 void CZizoridevDlg::OnCommand(int commandId)

@@ -93,10 +93,12 @@ protected:
 private:
     void CreateControls();
     void SetUpBackground();
-    void RestorePlacement();
     void OnFirstPaint();
     void LayOutControls();
     void OnSelChange();
+    // Turns a ticked "Don't remind me again" into a record for the row in m_nCurSel and clears
+    // the tick.
+    void RecordTick();
     void ShowWindowMenu(const QPoint &globalPosition);
     QPoint MenuPlaceForKeyboard() const;
     void ShowSelectionDetails();

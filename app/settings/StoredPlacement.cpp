@@ -1,5 +1,7 @@
 #include "StoredPlacement.h"
 
+#include "SettingKey.h"
+#include "SettingsFile.h"
 #include "StoredNumber.h"
 
 #include <array>
@@ -65,4 +67,14 @@ std::string FormatSizeRem(const StoredPlacement &placement)
     text += ',';
     text += std::to_string(static_cast<int>(placement.state));
     return text;
+}
+
+StoredPlacement LoadPlacement(const SettingsFile &settings)
+{
+    return ParseSizeRem(settings.GetMainSetting(SettingKey::SizeRem));
+}
+
+bool SavePlacement(SettingsFile &settings, const StoredPlacement &placement)
+{
+    return settings.PutMainSetting(SettingKey::SizeRem, FormatSizeRem(placement));
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class SettingsFile;
+
 // The main window's placement as the key "SizeRem" stores it: the normal (restored)
 // rectangle's left, top, right and bottom in screen pixels and a state, "%d,%d,%d,%d,%d".
 struct StoredPlacement {
@@ -40,3 +42,10 @@ StoredPlacement ParseSizeRem(std::string_view text) noexcept;
 
 // "%d,%d,%d,%d,%d" of the four edges and the state (1, -1 or 0).
 std::string FormatSizeRem(const StoredPlacement &placement);
+
+// Reads "SizeRem" from the settings file.
+StoredPlacement LoadPlacement(const SettingsFile &settings);
+
+// Writes the placement to "SizeRem". Returns the write's result, which the program does not
+// report.
+bool SavePlacement(SettingsFile &settings, const StoredPlacement &placement);

@@ -160,12 +160,6 @@ TEST_F(ReminderWindowPaint, BackgroundByColourDepthAndTheHeaderLine)
     }
 }
 
-TEST_F(ReminderWindowPaint, TheHeaderNamesTheDayAndTheDateInTheUsersOrder)
-{
-    Window window = MakeWindow(NoticeBirthdayNotice());
-    EXPECT_EQ(window->HeaderText(), "Today is Monday the 21st of December, 2026");
-}
-
 TEST_F(ReminderWindowPaint, TheHeaderLineStaysInsideTheWindowAtItsSmallestSize)
 {
     // The longest day name and a long month name.

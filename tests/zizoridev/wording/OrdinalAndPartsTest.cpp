@@ -1,5 +1,6 @@
 #include "WordingFixture.h"
 #include "res/TextFormat.h"
+#include "zizoridev/wording/HeaderText.h"
 #include "zizoridev/wording/LocaleDateParts.h"
 #include "zizoridev/wording/OrdinalText.h"
 
@@ -113,4 +114,15 @@ TEST_F(WordingDateParts, PartsStayWithinTheirCapacity)
     EXPECT_EQ(LocaleDateParts(1, 12, 1999, DateStyle::DetailsDate, DayFirst()).parts[1],
         "D\xc3\xa9"
         "cembre\xc3\xa9");
+}
+
+// The window's header: the day's name, then the header date in the order of the long pattern.
+TEST_F(WordingDateParts, HeaderNamesTheDayAndTheDateInTheUsersOrder)
+{
+    EXPECT_EQ(HeaderText(TableDate(2026, 12, 21), { "dddd d MMMM yyyy", "d/M/yyyy" }),
+        "Today is Monday the 21st of December, 2026");
+    // The weekday's "dddd" comes first in this pattern and puts the day first.
+    EXPECT_EQ(
+        HeaderText(TableDate(2026, 9, 23), MonthFirst()), "Today is Wednesday the 23rd of September, 2026");
+    EXPECT_EQ(HeaderText(TableDate(2027, 1, 2), YearFirst()), "Today is Saturday 2027 January, 2nd");
 }
