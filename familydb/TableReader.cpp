@@ -136,6 +136,7 @@ bool TableReader::Refresh()
     m_fields.assign(m_props.iFields, FLDDesc {});
     if (!m_fields.empty() && bde::DbiGetFieldDescs(m_cursor, m_fields.data()) != DBIERR_NONE) {
         m_fields.clear();
+        ResolveSlots();
         m_layoutMatches = false;
         ReportError(sid::ErrorRetrievingFieldDescs);
         return false;
@@ -144,6 +145,7 @@ bool TableReader::Refresh()
     if (m_recordBuffer.size() < m_props.iRecBufSize)
         m_recordBuffer.resize(m_props.iRecBufSize, 0);
     m_layoutMatches = LayoutMatches();
+    ResolveSlots();
     return true;
 }
 
@@ -192,9 +194,9 @@ bool TableReader::CopyRecord(void *record, std::size_t capacity)
     const std::size_t wanted
         = m_leadingFieldsOnly ? std::min(m_layout.size(), m_fields.size()) : m_fields.size();
     std::size_t count = 0;
-    std::size_t extent = 0;
-    while (count < wanted && SlotWidth(m_fields[count]) <= capacity - extent)
-        extent += SlotWidth(m_fields[count++]);
+    while (count < wanted && m_slotEnds[count] <= capacity)
+        ++count;
+    const std::size_t extent = count == 0 ? 0 : m_slotEnds[count - 1];
     // The row is packed over a copy of the caller's slots, so that blank dates and logical
     // values keep the caller's contents and a failing field leaves the record untouched.
     auto *bytes = static_cast<uint8_t *>(record);
@@ -206,20 +208,31 @@ bool TableReader::CopyRecord(void *record, std::size_t capacity)
     return true;
 }
 
+void TableReader::ResolveSlots()
+{
+    // Where each field goes, worked out once per cursor rather than for every row: the end of
+    // its slot in the packed record, and which fields arrive in the engine's own form (dates and
+    // logical values) to be converted.
+    m_slotEnds.clear();
+    m_convertedFields.clear();
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        end += SlotWidth(m_fields[i]);
+        m_slotEnds.push_back(end);
+        if (m_fields[i].iFldType == fldDATE || m_fields[i].iFldType == fldBOOL)
+            m_convertedFields.push_back(i);
+    }
+    m_values.assign(m_fields.size(), FLDValue {});
+    m_engineForms.assign(m_fields.size(), 0);
+}
+
 bool TableReader::PackAtOnce(std::size_t count)
 {
-    // Dates and logical values arrive in the engine's form and are converted below; every other
-    // field goes straight to its slot.
-    m_values.resize(count);
-    m_engineForms.resize(count);
-    std::size_t offset = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const uint16_t type = m_fields[i].iFldType;
-        m_values[i].pDest = type == fldDATE || type == fldBOOL
-            ? &m_engineForms[i]
-            : static_cast<void *>(m_packed.data() + offset);
-        offset += SlotWidth(m_fields[i]);
-    }
+    // Every field goes straight to its slot, except those converted below.
+    for (std::size_t i = 0; i < count; ++i)
+        m_values[i].pDest = m_packed.data() + (m_slotEnds[i] - SlotWidthAt(i));
+    for (const std::size_t i : m_convertedFields)
+        m_values[i].pDest = &m_engineForms[i];
     const DBIResult result
         = bde::DbiGetFields(m_cursor, m_recordBuffer.data(), static_cast<uint16_t>(count), m_values.data());
     if (result == bde::kMissingEntry) {
@@ -229,14 +242,12 @@ bool TableReader::PackAtOnce(std::size_t count)
     }
     if (result != DBIERR_NONE)
         return false;
-    offset = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const uint16_t type = m_fields[i].iFldType;
-        uint8_t *slot = m_packed.data() + offset;
-        offset += SlotWidth(m_fields[i]);
-        if (m_values[i].bBlank || (type != fldDATE && type != fldBOOL))
-            continue;
-        if (!StoreEngineForm(type, &m_engineForms[i], slot))
+    for (const std::size_t i : m_convertedFields) {
+        if (i >= count)
+            break;
+        if (!m_values[i].bBlank
+            && !StoreEngineForm(
+                m_fields[i].iFldType, &m_engineForms[i], m_packed.data() + (m_slotEnds[i] - SlotWidthAt(i))))
             return false;
     }
     return true;
@@ -507,6 +518,8 @@ void TableReader::Close()
     m_field.clear();
     m_values.clear();
     m_engineForms.clear();
+    m_slotEnds.clear();
+    m_convertedFields.clear();
     m_key.clear();
     m_layoutMatches = false;
 }

@@ -103,6 +103,8 @@ private:
     bool ReadSharedProperties();
     bool PutSharedCursorInPrimaryOrder();
     bool CopyRecord(void *record, std::size_t capacity);
+    void ResolveSlots();
+    std::size_t SlotWidthAt(std::size_t i) const { return m_slotEnds[i] - (i == 0 ? 0 : m_slotEnds[i - 1]); }
     // Packs the first `count` fields of the engine's raw record into m_packed: with one engine
     // call for the row, or with one to three calls per field.
     bool PackAtOnce(std::size_t count);
@@ -125,6 +127,8 @@ private:
     std::vector<uint8_t> m_packed; // the row being packed, copied to the caller once complete
     std::vector<uint8_t> m_field; // one field as the engine delivers it
     std::vector<uint8_t> m_key; // the search key of the last key search
+    std::vector<std::size_t> m_slotEnds; // where each field's slot ends in the packed record
+    std::vector<std::size_t> m_convertedFields; // dates and logical values, in field order
     std::vector<FLDValue> m_values; // where the one-call read puts each field
     std::vector<uint32_t> m_engineForms; // dates and logical values as the engine delivers them
     bool m_leadingFieldsOnly = false;

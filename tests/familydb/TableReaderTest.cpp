@@ -131,7 +131,7 @@ namespace {
             if (leadingOnly)
                 people.CopyLeadingFieldsOnly();
             IndividualRecord person;
-            std::memset(&person, 'Z', sizeof person);
+            std::memset(static_cast<void *>(&person), 'Z', sizeof person);
             person.IndividualId = 2;
             ASSERT_TRUE(people.FindById(person));
             EXPECT_EQ(person.FirstNameText(), "Nils");
