@@ -222,7 +222,8 @@ bool CZizoridevDlg::OnInitDialog()
         }
     }
 
-    setWindowIcon(m_hIcon);
+    // The icon is handed to the window system after the first laid-out frame (paintEvent):
+    // rendering its sizes for the window manager would delay that frame.
 
     // The placeholder only marks where the button column goes.
     const QRect buttonPlace = m_buttonFramePlace->geometry();
@@ -346,6 +347,10 @@ void CZizoridevDlg::paintEvent(QPaintEvent *event)
         return;
     }
     QDialog::paintEvent(event);
+    if (!m_bIconSet) {
+        m_bIconSet = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(m_hIcon); });
+    }
 
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));

@@ -137,6 +137,7 @@ private:
     QAction *m_aboutAction = nullptr;
 
     bool m_bFirstPaintDone = false;
+    bool m_bIconSet = false; // set after the first laid-out frame
     bool m_bEndedAtSetUp = false;
     bool m_bEnding = false;
 };
