@@ -13,9 +13,9 @@
 // hold the shared INI file "valmorapp.ini", whose [Config] section names further folders.
 //
 // On this platform paths use "/": a "\" in a stored value reads as "/", a drive at its start
-// ("C:\Valmor") as the root, the separator added is "/", and nothing is lower-cased. Stored texts keep the
-// original's limit of 259 characters: a longer folder is not used (see each operation), never cut into
-// another path.
+// ("C:\Valmor") as the root, the separator added is "/", and nothing is lower-cased. Stored texts
+// keep the 259-character limit of the family's Windows programs: a longer folder is not used (see
+// each operation), never cut into another path.
 
 // Shows one warning the user must acknowledge: caption, text (UTF-8).
 using ConfigWarningSink = std::function<void(const std::string &caption, const std::string &text)>;
