@@ -43,7 +43,8 @@ std::vector<CalendarEvent> EventsOfSpan(
             const EventRecord *record = collections.RecordAt(i);
             if (record == nullptr || collections.IsNoticeAt(i))
                 continue;
-            const auto [found, added] = indexOfId.emplace(record->EventId, events.size());
+            const int32_t id = record->EventId; // a copy: the record is packed
+            const auto [found, added] = indexOfId.emplace(id, events.size());
             if (added)
                 events.push_back({ *record, {}, {} });
             CalendarEvent &event = events[found->second];
@@ -103,7 +104,10 @@ void AddInstanceParts(icalcomponent *vevent, const CalendarEvent &event, std::si
     icalcomponent *alarm = icalcomponent_new_valarm();
     icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
     icaltriggertype trigger = icaltriggertype_from_int(0);
-    trigger.duration = icaldurationtype_from_int(-lead * 24 * 60 * 60);
+    // In whole days: a lead of many weeks in seconds would not fit an int.
+    trigger.duration = icaldurationtype_null_duration();
+    trigger.duration.is_neg = 1;
+    trigger.duration.days = static_cast<unsigned int>(lead);
     icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
     icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
     icalcomponent_add_component(vevent, alarm);

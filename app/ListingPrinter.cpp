@@ -41,13 +41,13 @@ QString FromUtf8(const std::string &text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A text field of the record: Windows-1252 bytes up to its terminating zero.
-template <std::size_t N> QString FieldText(const char (&field)[N])
+// A text field of the record (Windows-1252 bytes up to its terminating zero) as UTF-8.
+template <std::size_t N> std::string FieldText(const char (&field)[N])
 {
     std::size_t length = 0;
     while (length < N && field[length] != '\0')
         ++length;
-    return FromUtf8(Utf8FromWindows1252(std::string_view(field, length)));
+    return Utf8FromWindows1252(std::string_view(field, length));
 }
 
 QJsonArray PeopleOf(const std::vector<EventMember> &members)
@@ -121,10 +121,11 @@ void ListingPrinter::AddJson(const TableDate &day, const ReminderRowModel &rows)
             { "picture", rows.ItemValueAt(i) },
             { "title", FromUtf8(rows.TextAt(i)) },
             { "eventId", static_cast<qint64>(record->EventId) },
-            { "eventType", record->EventType },
+            { "eventType", static_cast<int>(record->EventType) },
             { "date", IsoDate(*date) },
             { "eventDate", IsoDate(record->EventDate) },
-            { "note", FieldText(record->Note) },
+            // Line breaks as in the details: line feeds alone.
+            { "note", FromUtf8(WithoutCarriageReturns(FieldText(record->Note))) },
             { "notice", FromUtf8(AdvanceNoticeText(*record)) },
             { "repeat",
                 FromUtf8(RepeatText(record->EventDate.Day(), record->EventDate.Month(), record->WeekNumber,
