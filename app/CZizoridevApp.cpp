@@ -70,11 +70,10 @@ bool CZizoridevApp::InitInstance()
     LoadSuppressions(*m_settings, m_suppressions, today);
     {
         ReminderSession session(*m_settings, m_suppressions, today, m_programFolder);
-        m_windowStatus = RunReminders(session);
+        m_windowResult = RunReminders(session);
         session.CloseDatabase();
     }
-    // A window that could not show what was due stores nothing: the dismissals stay as they were.
-    if (m_listing || m_windowStatus != 0)
+    if (m_listing || !m_windowResult.store)
         m_suppressions.Clear();
     else
         SaveSuppressions(*m_settings, m_suppressions);
@@ -113,14 +112,14 @@ bool CZizoridevApp::LoadEngineLibrary()
     return true;
 }
 
-int CZizoridevApp::RunReminders(ReminderSession &session)
+CZizoridevApp::WindowResult CZizoridevApp::RunReminders(ReminderSession &session)
 {
     if (m_listing) {
         PrintListing(session);
-        return 0;
+        return {};
     }
     // The reminders window; with nothing due it ends during its set-up without being shown.
-    return m_windowRunner ? m_windowRunner(session) : 0;
+    return m_windowRunner ? m_windowRunner(session) : WindowResult {};
 }
 
 void CZizoridevApp::PrintListing(ReminderSession &session)

@@ -23,11 +23,17 @@ public:
     // Shows a message that the user must acknowledge (caption, text). The default writes it to
     // standard error; the desktop program shows a message box with a single OK button.
     using MessageSink = std::function<void(const std::string &caption, const std::string &text)>;
-    // Runs the reminders window over the session of the open family database and gives the run's
-    // exit status: 0 when it ran (or had nothing to show); anything else when it could not show
-    // what was due, and then nothing is stored. Without one, a run that is not a listing shows
-    // nothing.
-    using WindowRunner = std::function<int(ReminderSession &)>;
+    // How a window's run ended: its exit status, and whether the dismissals are stored. A run
+    // that could not show what was due fails and stores nothing; a run that handed over to the
+    // program's window already on screen stores nothing either, so that one process only writes
+    // the settings file.
+    struct WindowResult {
+        int exitStatus = 0;
+        bool store = true;
+    };
+    // Runs the reminders window over the session of the open family database. Without one, a run
+    // that is not a listing shows nothing.
+    using WindowRunner = std::function<WindowResult(ReminderSession &)>;
 
     explicit CZizoridevApp(std::string programFolder);
     ~CZizoridevApp();
@@ -45,7 +51,7 @@ public:
     // A listing also counts a library that was found but did not load as not found.
     bool EngineFound() const { return m_engineFound; }
     // The window runner's exit status (0 for a listing, or when no window ran).
-    int WindowStatus() const { return m_windowStatus; }
+    int WindowStatus() const { return m_windowResult.exitStatus; }
     // Whether a calendar the listing was to write could not be written (the user was told).
     bool ListingFailed() const { return m_listingFailed; }
     const std::string &SettingsPath() const { return m_settingsPath; }
@@ -53,7 +59,7 @@ public:
 
 private:
     bool LoadEngineLibrary();
-    int RunReminders(ReminderSession &session);
+    WindowResult RunReminders(ReminderSession &session);
     void PrintListing(ReminderSession &session);
     void ExportCalendar(ReminderSession &session, const WordingSources &sources);
 
@@ -66,7 +72,7 @@ private:
     WindowRunner m_windowRunner;
     Clock m_clock = Clock::Local();
     bool m_engineFound = false;
-    int m_windowStatus = 0;
+    WindowResult m_windowResult;
     bool m_listing = false;
     bool m_listingFailed = false;
     std::string m_databaseFolder;

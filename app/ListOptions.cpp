@@ -95,6 +95,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
     // message when --list (or --ics) is missing.
     std::string listingOption;
     std::string spanOption;
+    // The first window-only option, for the message when it is given to a listing or an export.
+    std::string windowOption;
     ArgumentReader reader(arguments);
     auto takeDate = [&](std::optional<TableDate> &out) {
         const std::optional<std::string> value = reader.Value();
@@ -109,7 +111,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
     while (result.error.empty() && reader.Next()) {
         const std::string &name = reader.Name();
         const bool isFlag = name == "--help" || name == "--version" || name == "--list" || name == "--details"
-            || name == "--json";
+            || name == "--json" || name == "--notify" || name == "--interactive";
         const bool isListingOption = name == "--details" || name == "--json" || name == "--date";
         const bool isSpanOption = name == "--from" || name == "--to" || name == "--days";
         if (isListingOption && listingOption.empty())
@@ -130,6 +132,9 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
             options.details = true;
         } else if (name == "--json") {
             options.json = true;
+        } else if (name == "--notify" || name == "--interactive") {
+            (name == "--notify" ? result.window.notify : result.window.interactive) = true;
+            windowOption = windowOption.empty() ? name : windowOption;
         } else if (name == "--date") {
             takeDate(options.date);
         } else if (name == "--from") {
@@ -173,6 +178,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
         result.error = "--date and --from both name the first day";
     else if (options.to && options.days)
         result.error = "--to and --days both name the last day";
+    else if (result.listing && !windowOption.empty())
+        result.error = windowOption + " is an option of the window, not of --list or --ics";
     return result;
 }
 
@@ -210,7 +217,7 @@ std::optional<DaySpan> SpanOfOptions(const ListOptions &options, const TableDate
 
 std::string UsageText()
 {
-    return "Usage: zizoridev\n"
+    return "Usage: zizoridev [--notify] [--interactive]\n"
            "  or:  zizoridev --list [--date YYYY-MM-DD] [--details] [--json]\n"
            "  or:  zizoridev --list [--from YYYY-MM-DD] [--to YYYY-MM-DD | --days N] [--details] [--json]\n"
            "  or:  zizoridev --ics FILE|- [--from YYYY-MM-DD] [--to YYYY-MM-DD | --days N]";
@@ -222,6 +229,14 @@ std::string HelpText()
         + "\n"
           "Shows today's birthdays, anniversaries and other events from the Kinloom family\n"
           "database in a window; on a day with nothing due it ends without showing anything.\n"
+          "\n"
+          "Window:\n"
+          "      --notify             a desktop notification of today's reminders in place\n"
+          "                             of the window; its Show action opens the window\n"
+          "                             (the window at once where there is no service)\n"
+          "      --interactive        started by the user: a day with nothing due says so\n"
+          "                             instead of ending silently (the menu entry's way)\n"
+          "A second start while the window is shown brings that window forward.\n"
           "\n"
           "Listing:\n"
           "      --list               print the rows the window would show on standard\n"

@@ -25,11 +25,18 @@ struct ListOptions {
     bool IsSpan() const { return from || to || days; }
 };
 
+// The window's run: `zizoridev [--notify] [--interactive]`.
+struct WindowOptions {
+    bool notify = false; // a desktop notification first, the window when asked for
+    bool interactive = false; // started by the user: a day with nothing due says so
+};
+
 struct CommandLine {
     bool help = false; // --help: the help text on standard output, nothing else runs
     bool version = false; // --version: the name and version on standard output, nothing else runs
     bool listing = false; // false: the window, as without arguments; also true for --ics
     ListOptions options;
+    WindowOptions window;
     std::string error; // not empty: a bad argument or date
 };
 

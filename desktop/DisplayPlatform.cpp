@@ -30,23 +30,24 @@ std::vector<std::string> Split(const std::string &text, char separator)
 }
 
 // Whether the X server of $DISPLAY accepts a connection (authorisation included).
-bool XServerReachable(std::string &why)
+bool XServerReachable(std::string &why, std::shared_ptr<void> &probe)
 {
     const std::string name = Environment("DISPLAY");
     if (name.empty()) {
         why = "DISPLAY is not set";
         return false;
     }
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (!reachable)
+    std::shared_ptr<xcb_connection_t> connection(xcb_connect(nullptr, nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()) != 0) {
         why = "cannot open X display " + name;
-    return reachable;
+        return false;
+    }
+    probe = connection;
+    return true;
 }
 
 // Whether the Wayland compositor of $WAYLAND_DISPLAY (default wayland-0) accepts a connection.
-bool WaylandReachable(std::string &why)
+bool WaylandReachable(std::string &why, std::shared_ptr<void> &probe)
 {
     // A socket handed over in WAYLAND_SOCKET can be connected only once: it is Qt's to take.
     if (!Environment("WAYLAND_SOCKET").empty())
@@ -62,19 +63,19 @@ bool WaylandReachable(std::string &why)
         why = "no Wayland compositor at " + (name.empty() ? std::string("wayland-0") : name);
         return false;
     }
-    wl_display_disconnect(display);
+    probe = std::shared_ptr<wl_display>(display, wl_display_disconnect);
     return true;
 }
 
 // A platform with a display to connect to is tried; the others (offscreen, minimal, vnc,
 // linuxfb, eglfs ...) are taken as they are, since Qt brings what they need.
-bool Reachable(const std::string &platform, std::string &why)
+bool Reachable(const std::string &platform, std::string &why, std::shared_ptr<void> &probe)
 {
     const std::string base = platform.substr(0, platform.find(':'));
     if (base == "xcb")
-        return XServerReachable(why);
+        return XServerReachable(why, probe);
     if (base.starts_with("wayland"))
-        return WaylandReachable(why);
+        return WaylandReachable(why, probe);
     return true;
 }
 
@@ -91,7 +92,7 @@ DisplayChoice ChooseDisplayPlatform()
     DisplayChoice choice;
     for (const std::string &candidate : candidates) {
         std::string why;
-        if (Reachable(candidate, why)) {
+        if (Reachable(candidate, why, choice.probe)) {
             choice.platform = candidate;
             choice.reason.clear();
             return choice;

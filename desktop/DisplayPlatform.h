@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // Which of Qt's window-system platforms can show a window here, decided before anything asks Qt
@@ -11,6 +12,9 @@ struct DisplayChoice {
     std::string platform;
     // Why there is none, for a message: what was tried and found unreachable.
     std::string reason;
+    // The connection that found the display open, held until Qt has made its own: an X server
+    // whose last client leaves resets itself, and would refuse Qt meanwhile.
+    std::shared_ptr<void> probe;
 };
 
 DisplayChoice ChooseDisplayPlatform();

@@ -1,12 +1,16 @@
 #include "ReminderWindowRun.h"
 
+#include "DesktopIdentity.h"
 #include "DisplayPlatform.h"
+#include "ReminderNotification.h"
 #include "SessionEndWatcher.h"
+#include "SingleInstance.h"
 
 #include "app/CZizoridevApp.h"
 #include "app/ReminderSession.h"
 #include "familydb/ErrorLog.h"
 #include "ui/CZizoridevDlg.h"
+#include "ui/Pictures.h"
 #include "zizoridev/list/ReminderRowModel.h"
 #include "zizoridev/list/TodaysList.h"
 
@@ -32,6 +36,14 @@ void EndWithTheSession(CZizoridevDlg &window)
     }
 }
 
+void BringForward(CZizoridevDlg &window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
+}
+
 std::string DueText(int count)
 {
     return std::to_string(count) + (count == 1 ? " reminder is" : " reminders are") + " due today";
@@ -39,9 +51,10 @@ std::string DueText(int count)
 
 } // namespace
 
-ReminderWindowRun::ReminderWindowRun(int &argc, char **argv)
+ReminderWindowRun::ReminderWindowRun(int &argc, char **argv, WindowOptions options)
     : m_argc(argc)
     , m_argv(argv)
+    , m_options(options)
 {
 }
 
@@ -65,7 +78,7 @@ bool ReminderWindowRun::EnsureApplication(std::string &why)
     }
     DisplayPlatformOverride platform(choice);
     m_application = std::make_unique<QApplication>(m_argc, m_argv);
-    return true;
+    return true; // the probe's connection closes only now
 }
 
 void ReminderWindowRun::ShowMessage(const std::string &caption, const std::string &text)
@@ -81,26 +94,70 @@ void ReminderWindowRun::ShowMessage(const std::string &caption, const std::strin
     box.exec();
 }
 
-int ReminderWindowRun::RunWindow(ReminderSession &session)
+void ReminderWindowRun::TellNothingDue()
+{
+    const QString text = QStringLiteral("Nothing to remind you of today");
+    std::string why;
+    if (!EnsureApplication(why)) {
+        std::cout << "zizoridev: " << text.toStdString() << '\n';
+        return;
+    }
+    ReminderNotification notification;
+    if (notification.ServiceAvailable() && notification.Show({ text, QString() }, false))
+        return;
+    QMessageBox box(QMessageBox::Information, QString::fromLatin1(desktop::kAppName), text + QLatin1Char('.'),
+        QMessageBox::Ok);
+    box.setWindowIcon(pictures::ProgramIconSet());
+    box.exec();
+}
+
+CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &session)
 {
     // What is due is known before anything needs a display; the window is then handed the rows.
     ReminderRowModel rows;
     if (!BuildTodaysList(rows, session.Suppressions(), session.Today(), session.Sources())
-        || rows.Count() == 0)
-        return 0;
+        || rows.Count() == 0) {
+        if (m_options.interactive)
+            TellNothingDue();
+        return {};
+    }
     std::string why;
     if (!EnsureApplication(why)) {
         const std::string line = DueText(rows.Count()) + ", but there is no display to show them on (" + why
             + "); zizoridev --list prints them";
         std::cerr << "zizoridev: " << line << '\n';
         ProcessErrorLog().WriteLine(line);
-        return 1;
+        return { 1, false };
     }
+
+    SingleInstance instance;
+    if (instance.ClaimName() == SingleInstance::Claim::AnotherRuns && SingleInstance::RaiseOther())
+        return { 0, false };
+
+    if (m_options.notify) {
+        ReminderNotification notification;
+        if (notification.ServiceAvailable()
+            && notification.Show(
+                TodaysNotificationText(rows, notification.HasBodyMarkup()), notification.HasActions())) {
+            // Without actions the notification is all there is.
+            if (!notification.HasActions())
+                return {};
+            // A start from the menu meanwhile wants the window.
+            QObject::connect(&instance, &SingleInstance::RaiseRequested, &notification,
+                [&notification] { notification.Interrupt(ReminderNotification::Answer::Show); });
+            if (notification.WaitForAnswer() == ReminderNotification::Answer::Dismissed)
+                return {};
+        }
+        // No notification service: the window, as without the option.
+    }
+
     CZizoridevDlg window(session);
     window.SetListBuilder([&rows](ReminderRowModel &model, const TableDate &) { model = std::move(rows); });
     SessionEndWatcher sessionEnd;
     QObject::connect(
         &sessionEnd, &SessionEndWatcher::SessionEnding, &window, [&window] { EndWithTheSession(window); });
+    QObject::connect(
+        &instance, &SingleInstance::RaiseRequested, &window, [&window] { BringForward(window); });
     window.DoModal();
-    return 0;
+    return {};
 }

@@ -4,13 +4,16 @@
 #include "ReminderWindowRun.h"
 
 #include "app/CZizoridevApp.h"
+#include "app/ListOptions.h"
 #include "app/WindowModule.h"
 #include "familydb/ErrorLog.h"
 #include "platform/ProgramFolder.h"
 #include "utl/ConfigLookup.h"
 #include "utl/dialog/WarningBox.h"
 
+#include <string>
 #include <type_traits>
+#include <vector>
 
 extern "C" __attribute__((visibility("default"))) int ZizoridevWindowMain(int argc, char *argv[])
 {
@@ -20,7 +23,9 @@ extern "C" __attribute__((visibility("default"))) int ZizoridevWindowMain(int ar
     // The maker's configuration folder is looked up by the utility dialogs; its warnings are
     // message boxes the user acknowledges.
     SetConfigWarningSink(UtlShowWarningBox);
-    ReminderWindowRun run(argc, argv);
+    // The executable has read the command line already: only a good one reaches the window.
+    const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    ReminderWindowRun run(argc, argv, command.window);
     CZizoridevApp app(ExecutableFolder());
     run.Use(app);
     app.InitInstance();

@@ -39,11 +39,23 @@ TEST(CommandLine, BadArgumentsAreRefused)
         { "-list" },
         { "--list", "--details=yes" }, // a flag takes no value
         { "--list", "--bogus=1" },
+        { "--list", "--notify" }, // window options are not the listing's
+        { "--interactive", "--list" },
+        { "--notify=1" },
     };
     for (const auto &arguments : cases) {
         const CommandLine command = ParseCommandLine(arguments);
         EXPECT_FALSE(command.error.empty()) << arguments.back();
     }
+}
+
+TEST(CommandLine, WindowOptions)
+{
+    const CommandLine command = ParseCommandLine({ "--interactive", "--notify" });
+    ASSERT_TRUE(command.error.empty()) << command.error;
+    EXPECT_FALSE(command.listing);
+    EXPECT_TRUE(command.window.notify);
+    EXPECT_TRUE(command.window.interactive);
 }
 
 TEST(CommandLine, DateMayFollowAnEqualsSign)

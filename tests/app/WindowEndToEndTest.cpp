@@ -1,6 +1,7 @@
 // The real program in a staged folder, showing its window on a virtual X display of the test's
 // own, as a user at a desktop would see it and close it.
 #include "StagedProgramTest.h"
+#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/StagedProgramFolder.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -79,7 +80,9 @@ protected:
         StageProgram(stage);
     }
 
-    void Start()
+    // Starts the program with `arguments`; on the session bus at `busAddress`, or with no bus
+    // at all (a bus of the machine's would let parallel tests see each other's window).
+    void Start(const QStringList &arguments = {}, const QString &busAddress = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", QString::fromStdString(display.Name()));
@@ -87,11 +90,14 @@ protected:
         environment.remove("WAYLAND_DISPLAY");
         environment.remove("VALMOR_REGISTRY");
         environment.remove("QT_SCALE_FACTOR");
+        environment.insert("LC_ALL", "en_US.UTF-8");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS",
+            busAddress.isEmpty() ? QStringLiteral("unix:path=/nonexistent/zizoridev-test-bus") : busAddress);
         // A sanitized build reports what the system's D-Bus library keeps to the end as a leak.
         environment.insert("LSAN_OPTIONS", "suppressions=" ZZ_X11_LEAK_SUPPRESSIONS);
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(QString::fromStdString(stage.Folder().string()));
-        program.start(QString::fromStdString((stage / "zizoridev").string()), {});
+        program.start(QString::fromStdString((stage / "zizoridev").string()), arguments);
         ASSERT_TRUE(program.waitForStarted(5000));
     }
 
@@ -262,4 +268,149 @@ TEST_F(WindowEndToEnd, WithoutADisplayOnlyDueRemindersFailAndNothingIsStored)
     EXPECT_EQ(due.err, "zizoridev: " + line + "\n");
     EXPECT_EQ(stage.ReadLogLines(), std::vector<std::string> { line });
     EXPECT_EQ(stage.ReadSettings(), settings);
+}
+
+namespace {
+
+// The program with the desktop's services on a session bus of the test's own.
+class DesktopServices : public WindowEndToEnd {
+protected:
+    void SetUp() override
+    {
+        WindowEndToEnd::SetUp();
+        ASSERT_TRUE(bus.IsRunning()) << bus.Error();
+    }
+
+    // Today's rows as the listing prints them, one a line.
+    QStringList ListedRows()
+    {
+        zztest::RunOptions options;
+        options.setEnv = { { "LC_ALL", "en_US.UTF-8" } };
+        options.unsetEnv = { "VALMOR_REGISTRY" };
+        const zztest::ProgramResult listed = stage.Run("zizoridev", { "--list" }, options);
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        return QString::fromStdString(listed.out).split('\n', Qt::SkipEmptyParts);
+    }
+
+    bool EndsWithin(std::chrono::milliseconds timeout)
+    {
+        return program.waitForFinished(static_cast<int>(timeout.count()))
+            && program.exitStatus() == QProcess::NormalExit;
+    }
+
+    zztest::PrivateSessionBus bus;
+};
+
+} // namespace
+
+TEST_F(DesktopServices, NotifyTellsTodaysRowsAndItsShowActionOpensTheWindow)
+{
+    ASSERT_TRUE(stage.WriteSampleDatabase(IsoDate(LocalToday())));
+    stage.WriteSettings("[Main]\r\nDBPath=custom\r\n");
+    const QStringList rows = ListedRows();
+    ASSERT_GT(rows.size(), 4);
+    zztest::FakeNotificationServer server(bus, "actions body body-markup");
+    ASSERT_TRUE(server.IsRunning()) << server.Error();
+
+    Start({ "--notify" }, bus.Address());
+    const std::vector<QVariantList> calls = server.WaitForCalls("Notify", 1, 15s);
+    ASSERT_EQ(calls.size(), 1u) << program.readAllStandardError().toStdString();
+    const QVariantList &call = calls.front();
+    ASSERT_EQ(call.size(), 8);
+    EXPECT_EQ(call[0].toString(), "Valmor Zizoridev");
+    EXPECT_EQ(call[2].toString(), "zizoridev");
+    EXPECT_EQ(call[3].toString(), QString("%1 reminders today").arg(rows.size()));
+    // The first four rows, escaped for a server that reads markup, and how many more there are.
+    QStringList body;
+    for (int i = 0; i < 4; ++i)
+        body << rows[i].toHtmlEscaped();
+    body << QString("and %1 more").arg(rows.size() - 4);
+    EXPECT_EQ(call[4].toString().toStdString(), body.join('\n').toStdString());
+    EXPECT_EQ(
+        call[5].toStringList(), QStringList({ "default", "Show", "show", "Show", "dismiss", "Dismiss" }));
+    EXPECT_FALSE(display.IsShown(Title));
+
+    server.EmitSignal("ActionInvoked", "us", { 1u, QStringLiteral("show") });
+    const zztest::VirtualDisplay::Window window = display.FindWindow(Title, 15s);
+    ASSERT_NE(window, 0u) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(server.WaitForCalls("CloseNotification", 1, 5s).size(), 1u);
+    std::this_thread::sleep_for(300ms);
+    display.Close(window);
+    ASSERT_TRUE(EndsWithin(10s));
+    EXPECT_EQ(program.exitCode(), 0);
+    // The window behaved as always: its close stored its placement.
+    EXPECT_NE(stage.ReadSettings().find("SizeRem="), std::string::npos) << stage.ReadSettings();
+}
+
+TEST_F(DesktopServices, DismissEndsWithoutAWindowAndADayWithNothingDueNotifiesOnlyWhenAskedTo)
+{
+    ASSERT_TRUE(stage.WriteSampleDatabase(IsoDate(LocalToday())));
+    stage.WriteSettings("[Main]\r\nDBPath=custom\r\n");
+    zztest::FakeNotificationServer server(bus, "actions body");
+    ASSERT_TRUE(server.IsRunning()) << server.Error();
+    Start({ "--notify" }, bus.Address());
+    ASSERT_EQ(server.WaitForCalls("Notify", 1, 15s).size(), 1u);
+    server.EmitSignal("ActionInvoked", "us", { 1u, QStringLiteral("dismiss") });
+    ASSERT_TRUE(EndsWithin(10s)) << "Dismiss did not end the program";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(display.IsShown(Title));
+
+    std::filesystem::remove_all(stage / "custom");
+    ASSERT_TRUE(stage.WriteDatabase(R"({"events": [{"id": 1, "title": "Later", "type": "plain", "date": ")"
+        + InYear(LocalToday() + std::chrono::days(40), 2001) + R"(", "repeat": "yearly"}]})"));
+    Start({ "--notify" }, bus.Address());
+    ASSERT_TRUE(EndsWithin(10s));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(server.Calls("Notify").size(), 1u) << "a notification for a day with nothing due";
+
+    // A start from the menu says so.
+    Start({ "--interactive" }, bus.Address());
+    ASSERT_TRUE(EndsWithin(10s));
+    EXPECT_EQ(program.exitCode(), 0);
+    const std::vector<QVariantList> calls = server.Calls("Notify");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls.back()[3].toString(), "Nothing to remind you of today");
+    EXPECT_EQ(calls.back()[5].toStringList(), QStringList());
+}
+
+TEST_F(DesktopServices, WithoutANotificationServiceNotifyShowsTheWindow)
+{
+    ASSERT_TRUE(stage.WriteSampleDatabase(IsoDate(LocalToday())));
+    stage.WriteSettings("[Main]\r\nDBPath=custom\r\n");
+    Start({ "--notify" }, bus.Address());
+    const zztest::VirtualDisplay::Window window = display.FindWindow(Title, 15s);
+    ASSERT_NE(window, 0u) << program.readAllStandardError().toStdString();
+    std::this_thread::sleep_for(300ms);
+    display.Close(window);
+    ASSERT_TRUE(EndsWithin(10s));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// One window per session: a second start hands over to the first and stores nothing, and once
+// the first has ended a start shows its own window again.
+TEST_F(DesktopServices, ASecondStartRaisesTheFirstWindowAndEnds)
+{
+    ASSERT_TRUE(stage.WriteSampleDatabase(IsoDate(LocalToday())));
+    const std::string settings = "[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;\r\n";
+    stage.WriteSettings(settings);
+    Start({}, bus.Address());
+    const zztest::VirtualDisplay::Window window = display.FindWindow(Title, 15s);
+    ASSERT_NE(window, 0u) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(bus.HasName("org.zizoridev.Zizoridev"));
+
+    zztest::RunOptions second;
+    second.setEnv = { { "DISPLAY", display.Name() }, { "QT_QPA_PLATFORM", "xcb" },
+        { "DBUS_SESSION_BUS_ADDRESS", bus.Address().toStdString() } };
+    second.unsetEnv = { "WAYLAND_DISPLAY", "VALMOR_REGISTRY" };
+    second.timeout = 20s;
+    const zztest::ProgramResult handedOver = stage.Run("zizoridev", { "--interactive" }, second);
+    EXPECT_EQ(handedOver.exitCode, 0) << handedOver.err;
+    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(stage.ReadSettings(), settings);
+
+    display.Close(window);
+    ASSERT_TRUE(EndsWithin(10s));
+    EXPECT_FALSE(bus.HasName("org.zizoridev.Zizoridev"));
+    Start({}, bus.Address());
+    EXPECT_NE(display.FindWindow(Title, 15s), 0u) << "no window once the first had ended";
 }

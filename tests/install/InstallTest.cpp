@@ -77,8 +77,11 @@ TEST(InstallTest, PerUserInstallationWorksWithNoFurtherStep)
     ASSERT_TRUE(fs::is_regular_file(autostart));
 
     // Both entries start the installed program in its own folder, where the error log can go.
+    // The menu's start is the user's own and says when nothing is due; the autostart stays silent.
+    const std::string program = "\"" + (programDir / "zizoridev").string() + "\"";
+    EXPECT_EQ(DesktopValue(menuEntry, "Exec"), program + " --interactive");
+    EXPECT_EQ(DesktopValue(autostart, "Exec"), program);
     for (const fs::path &entry : { menuEntry, autostart }) {
-        EXPECT_EQ(DesktopValue(entry, "Exec"), "\"" + (programDir / "zizoridev").string() + "\"") << entry;
         EXPECT_EQ(DesktopValue(entry, "Path"), programDir.string()) << entry;
         EXPECT_EQ(DesktopValue(entry, "Icon"), "zizoridev") << entry;
     }
