@@ -2,21 +2,11 @@
 
 #include "utl/about/BitmapResource.h"
 #include "utl/about/DialogItem.h"
+#include "utl/about/WrappedText.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
-
-#include <climits>
-
-namespace {
-
-// Word-wrapped and centred; drawn whole even where it runs past the rectangle (the rectangle
-// only places it).
-constexpr int TextFlags = Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip;
-
-} // namespace
 
 WTextScrollCtrl::WTextScrollCtrl(QWidget *parent)
     : QFrame(parent)
@@ -93,12 +83,13 @@ void WTextScrollCtrl::SetText(const std::optional<QString> &text)
     StopScrolling();
     if (text)
         m_text = *text;
-    const int textHeight = m_text.isEmpty()
-        ? 0
-        : QFontMetrics(m_font)
-              .boundingRect(QRect(0, 0, m_clientWidth, INT_MAX / 2), TextFlags, m_text)
-              .height();
-    m_scroll.Measure(textHeight, m_clientHeight);
+    // Word-wrapped and centred at the client width, laid out once: a long text (credits of
+    // megabytes) costs its layout here, and each frame then draws only the lines in view.
+    m_wrapped.reset();
+    if (!m_text.isEmpty())
+        m_wrapped = std::make_unique<WrappedText>(
+            m_text, m_font, m_offscreen.isNull() ? nullptr : &m_offscreen, m_clientWidth, Qt::AlignHCenter);
+    m_scroll.Measure(m_wrapped ? m_wrapped->Height() : 0, m_clientHeight);
     UpdateCursor();
     update();
     StartScrolling();
@@ -117,6 +108,7 @@ void WTextScrollCtrl::Release()
     StopScrolling();
     m_dragging = false;
     m_offscreen = QImage();
+    m_wrapped.reset();
     m_picture = QPixmap();
     m_isSetUp = false;
 }
@@ -134,15 +126,22 @@ QImage WTextScrollCtrl::ComposeFrame()
     if (m_offscreen.isNull())
         return {};
     QPainter painter(&m_offscreen);
+    DrawFrame(painter);
+    return m_offscreen;
+}
+
+void WTextScrollCtrl::DrawFrame(QPainter &painter) const
+{
     painter.fillRect(QRect(0, 0, m_clientWidth, m_clientHeight), palette().color(QPalette::Button));
     if (!m_picture.isNull())
         painter.drawPixmap(0, 0, m_picture);
-    if (!m_text.isEmpty()) {
+    if (m_wrapped) {
         painter.setFont(m_font);
         painter.setPen(m_textColour);
-        painter.drawText(QRect(0, m_scroll.Y(), m_clientWidth, m_clientHeight), TextFlags, m_text);
+        // The text's top stands at y: the client area shows its band from -y to -y + height.
+        const int y = m_scroll.Y();
+        m_wrapped->Draw(painter, QPointF(0, y), -y, -y + m_clientHeight);
     }
-    return m_offscreen;
 }
 
 void WTextScrollCtrl::paintEvent(QPaintEvent *)
@@ -165,6 +164,11 @@ void WTextScrollCtrl::timerEvent(QTimerEvent *event)
         QFrame::timerEvent(event);
         return;
     }
+    Tick();
+}
+
+void WTextScrollCtrl::Tick()
+{
     m_scroll.Tick();
     update();
 }

@@ -10,7 +10,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class WrappedText;
 
 // How much a control's client area had to grow to fit its picture (negative: it shrank).
 struct SizeChange {
@@ -45,6 +48,8 @@ public:
     // Replaces the text (absent: keeps the current one) and restarts it from the top.
     void SetText(const std::optional<QString> &text);
     void StopScrolling();
+    // One tick of the scrolling timer: the text moves by the speed and the control repaints.
+    void Tick();
     // Starts the timer, but only when the text is taller than the control.
     void StartScrolling();
     // Stops the timer and lets go of the off-screen image and the picture.
@@ -65,6 +70,9 @@ public:
 
     // The frame as it would be copied to the screen now.
     QImage ComposeFrame();
+    // Paints the frame with `painter` over the client area's rectangle from (0, 0): the
+    // background, the picture, and those lines of the text that show at the text's place.
+    void DrawFrame(QPainter &painter) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -80,6 +88,8 @@ private:
     int m_pictureId = 0;
     QPixmap m_picture;
     QString m_text;
+    // The text laid out once for the client width; each frame draws only its visible lines.
+    std::unique_ptr<WrappedText> m_wrapped;
     QColor m_textColour = Qt::black;
     QFont m_font;
     int m_periodMs = 0;

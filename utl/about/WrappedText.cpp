@@ -29,6 +29,7 @@ WrappedText::WrappedText(
     const qreal lineWidth = std::max(width, 1);
 
     for (const QString &paragraph : WithLineFeeds(text).split(QLatin1Char('\n'))) {
+        m_firstLines.push_back(m_lineCount);
         auto layout = std::make_unique<QTextLayout>(paragraph, font, device);
         layout->setTextOption(option);
         layout->beginLayout();
@@ -46,11 +47,22 @@ WrappedText::~WrappedText() = default;
 
 void WrappedText::Draw(QPainter &painter, QPointF origin, int visibleTop, int visibleBottom) const
 {
-    for (const auto &layout : m_paragraphs) {
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
+    if (m_lineHeight <= 0 || visibleBottom <= visibleTop)
+        return;
+    // Lines stand one under the other in text order: start at the paragraph that holds the
+    // first visible line and stop below the last one.
+    const int firstVisibleLine = std::max(0, visibleTop / m_lineHeight - 1);
+    const auto after = std::upper_bound(m_firstLines.begin(), m_firstLines.end(), firstVisibleLine);
+    std::size_t paragraph
+        = after == m_firstLines.begin() ? 0 : static_cast<std::size_t>(after - m_firstLines.begin() - 1);
+    for (; paragraph < m_paragraphs.size(); ++paragraph) {
+        const QTextLayout &layout = *m_paragraphs[paragraph];
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
             const int top = static_cast<int>(line.y());
-            if (top + m_lineHeight <= visibleTop || top >= visibleBottom)
+            if (top >= visibleBottom)
+                return;
+            if (top + m_lineHeight <= visibleTop)
                 continue;
             line.draw(&painter, origin);
         }

@@ -32,6 +32,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
+    // The number of lines above each paragraph, so that drawing finds the first visible one
+    // without walking the lines above it.
+    std::vector<int> m_firstLines;
     int m_lineHeight = 0;
     int m_lineCount = 0;
 };

@@ -4,7 +4,10 @@
 #include "utl/about/DialogItem.h"
 #include "utl/about/WTextScrollCtrl.h"
 
+#include <QFontMetrics>
 #include <QFrame>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -56,6 +59,48 @@ bool HasColour(const QImage &image, QRect area, QColor colour)
                 return true;
     return false;
 }
+
+// A paint device that only counts the runs of text drawn on it.
+class TextCountingEngine : public QPaintEngine {
+public:
+    int textItems = 0;
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override { }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+    void drawTextItem(const QPointF &, const QTextItem &) override { ++textItems; }
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+    void drawRects(const QRectF *, int) override { }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class TextCountingDevice : public QPaintDevice {
+public:
+    mutable TextCountingEngine engine;
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return 423;
+        case PdmHeight:
+            return 227;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 32;
+        }
+    }
+};
 
 TEST(WTextScrollCtrl, TakesTheFramesPlaceAndFitsItselfToThePicture)
 {
@@ -178,3 +223,28 @@ TEST(WTextScrollCtrl, NewTextStartsAtTheTopAndReleaseStopsEverything)
 }
 
 } // namespace
+
+// Long credits cost each frame only the lines in view, wherever the text stands.
+TEST(WTextScrollCtrl, AFrameDrawsOnlyTheVisibleLines)
+{
+    Host host;
+    QString credits;
+    for (int i = 1; i <= 5000; ++i)
+        credits += QStringLiteral("Contributor %1\n").arg(i);
+    host.Setup(credits);
+    const int lineHeight = QFontMetrics(host.window.font()).height();
+    const int visibleLines = host.control.contentsRect().height() / lineHeight + 2;
+    ASSERT_GT(host.control.Scroll().TextHeight(), 4000 * lineHeight);
+
+    for (const int ticks : { 0, 1, 50000 }) {
+        for (int i = 0; i < ticks; ++i)
+            host.control.Tick();
+        TextCountingDevice device;
+        {
+            QPainter painter(&device);
+            host.control.DrawFrame(painter);
+        }
+        EXPECT_GT(device.engine.textItems, 0) << "after " << ticks << " ticks";
+        EXPECT_LE(device.engine.textItems, visibleLines) << "after " << ticks << " ticks";
+    }
+}
