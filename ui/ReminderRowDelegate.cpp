@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 #include <QStyleOptionViewItem>
+#include <QWidget>
 
 ReminderRowDelegate::ReminderRowDelegate(const ReminderRowModel &rows, QFont font, QObject *parent)
     : QAbstractItemDelegate(parent)
@@ -20,8 +21,10 @@ void ReminderRowDelegate::paint(
     // A request for a row the list does not hold draws nothing.
     if (!index.isValid() || row < 0 || row >= m_rows.Count())
         return;
+    const bool selected = m_rows.Selection() == row;
+    const bool listHasKeyboard = option.widget != nullptr && option.widget->hasFocus();
     PaintReminderRow(*painter, option.rect, QString::fromStdString(m_rows.TextAt(row)),
-        m_rows.ItemValueAt(row), m_rows.Selection() == row, option.palette, m_font);
+        m_rows.ItemValueAt(row), selected, option.palette, m_font, selected && listHasKeyboard);
 }
 
 QSize ReminderRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

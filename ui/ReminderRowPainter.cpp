@@ -6,7 +6,7 @@
 #include <QPainter>
 
 void PaintReminderRow(QPainter &painter, const QRect &row, const QString &text, int itemValue, bool selected,
-    const QPalette &palette, const QFont &font)
+    const QPalette &palette, const QFont &font, bool focusCue)
 {
     painter.save();
     const QColor background
@@ -28,6 +28,16 @@ void PaintReminderRow(QPainter &painter, const QRect &row, const QString &text, 
             DrawWithKeyColour(painter, QRectF(row.topLeft() + QPointF(3, 3), size), picture, picture.rect(),
                 qRgb(255, 255, 255));
         }
+    }
+    if (focusCue) {
+        // Every other pixel, as a focus rectangle is drawn; inside the row, clear of the picture.
+        QPen dots(foreground, 1);
+        dots.setDashPattern({ 1, 1 });
+        dots.setCosmetic(true);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(dots);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5));
     }
     painter.restore();
 }

@@ -183,6 +183,31 @@ TEST_F(ReminderWindow, TheDisabledCheckBoxIsGreyed)
     EXPECT_GT(DarkestTextLevel(box), 90) << "disabled: grey text";
 }
 
+// The list shows where the keyboard acts while it has the keyboard: a dotted rectangle in the
+// selected row's text colour, gone when the focus moves on.
+TEST_F(ReminderWindow, TheListShowsAFocusCueWhileItHasTheKeyboard)
+{
+    Window window = ShowWindow(NoticeBirthdayNotice());
+    ReminderListBox &list = *window->ListBox();
+    list.setFocus();
+    ASSERT_TRUE(WaitFor([&] { return list.hasFocus(); }));
+    const QColor cue = list.palette().color(QPalette::Active, QPalette::HighlightedText);
+    const auto cuePixelsOnTheSelectedRowsEdge = [&] {
+        const QImage shown = list.viewport()->grab().toImage();
+        const QRect row = list.visualRect(list.model()->index(list.GetCurSel(), 0));
+        int count = 0;
+        for (int x = row.left(); x < row.left() + 40; ++x)
+            count += shown.pixelColor(x, row.top()) == cue ? 1 : 0;
+        return count;
+    };
+    EXPECT_GE(cuePixelsOnTheSelectedRowsEdge(), 15) << "every other pixel of the row's top edge";
+    Key(*window, Qt::Key_Down);
+    EXPECT_GE(cuePixelsOnTheSelectedRowsEdge(), 15) << "the cue follows the selection";
+    Key(*window, Qt::Key_Tab);
+    ASSERT_FALSE(list.hasFocus());
+    EXPECT_EQ(cuePixelsOnTheSelectedRowsEdge(), 0);
+}
+
 TEST_F(ReminderWindow, EscapeEndsWithoutTheClosingSteps)
 {
     const std::string settings = "[Main]\r\nSizeRem=10,20,710,514,0\r\n";
