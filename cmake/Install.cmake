@@ -6,9 +6,10 @@
 #                              registry.reg, config/valmorapp.ini (and the user's vkl.INI,
 #                              vkllog.txt)
 #   <prefix>/bin/zizoridev     a link to the program
-#   <prefix>/share/applications/zizoridev.desktop, share/icons/hicolor/*/apps/zizoridev.png,
+#   <prefix>/share/applications/org.zizoridev.Zizoridev.desktop, share/icons/hicolor/*/apps/zizoridev.png,
+#   <prefix>/share/metainfo/org.zizoridev.Zizoridev.metainfo.xml,
 #   <prefix>/share/man/man1/zizoridev.1, share/bash-completion/completions/zizoridev
-#   the autostart entry zizoridev.desktop: ~/.config/autostart for a prefix in the home folder,
+#   the autostart entry org.zizoridev.Zizoridev.desktop: ~/.config/autostart for a prefix in the home folder,
 #   /etc/xdg/autostart for /usr, <prefix>/etc/xdg/autostart otherwise (ZZ_INSTALL_AUTOSTARTDIR
 #   chooses another)
 set(ZZ_INSTALL_PROGRAMDIR "lib/zizoridev" CACHE STRING "Program folder, relative to the prefix or absolute")
@@ -18,6 +19,10 @@ install(TARGETS zizoridev RUNTIME DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
 install(TARGETS zizoridev_window idapi32 LIBRARY DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/res/vkl.hlp DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/share/zizoridev.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# What software centres show (its screenshot is share/screenshots/window.png, taken from the
+# staged program).
+install(FILES ${PROJECT_SOURCE_DIR}/share/metainfo/org.zizoridev.Zizoridev.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # Where bash-completion looks for a command's completion, under the system's and the user's
 # data folders alike (~/.local/share/bash-completion/completions for a per-user installation).
 install(FILES ${PROJECT_SOURCE_DIR}/share/bash-completion/zizoridev

@@ -47,10 +47,14 @@ endif()
 string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(generated "${ZZ_BINARY_DIR}/install-generated/${destination}")
 file(MAKE_DIRECTORY "${generated}/menu" "${generated}/autostart")
-configure_file("${ZZ_SOURCE_DIR}/share/zizoridev.desktop.in" "${generated}/menu/zizoridev.desktop" @ONLY)
-configure_file("${ZZ_SOURCE_DIR}/share/zizoridev-autostart.desktop.in" "${generated}/autostart/zizoridev.desktop" @ONLY)
-file(INSTALL "${generated}/menu/zizoridev.desktop" DESTINATION "${data_dir}/applications")
-file(INSTALL "${generated}/autostart/zizoridev.desktop" DESTINATION "${autostart_dir}")
+# Both entries carry the program's desktop file id (reverse-DNS, as the desktop's session bus
+# name and the metainfo do).
+set(desktop_id "org.zizoridev.Zizoridev")
+configure_file("${ZZ_SOURCE_DIR}/share/${desktop_id}.desktop.in" "${generated}/menu/${desktop_id}.desktop" @ONLY)
+configure_file("${ZZ_SOURCE_DIR}/share/${desktop_id}-autostart.desktop.in"
+               "${generated}/autostart/${desktop_id}.desktop" @ONLY)
+file(INSTALL "${generated}/menu/${desktop_id}.desktop" DESTINATION "${data_dir}/applications")
+file(INSTALL "${generated}/autostart/${desktop_id}.desktop" DESTINATION "${autostart_dir}")
 
 # The box file with the project's notices, and the maker's configuration folder whose programs
 # folder is the program folder. An existing configuration file is the user's and stays.

@@ -71,8 +71,8 @@ TEST(InstallTest, PerUserInstallationWorksWithNoFurtherStep)
     for (const char *size : { "16x16", "32x32", "48x48", "128x128", "256x256" })
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor" / size / "apps/zizoridev.png"))
             << size;
-    const fs::path menuEntry = prefix / "share/applications/zizoridev.desktop";
-    const fs::path autostart = home / ".config/autostart/zizoridev.desktop";
+    const fs::path menuEntry = prefix / "share/applications/org.zizoridev.Zizoridev.desktop";
+    const fs::path autostart = home / ".config/autostart/org.zizoridev.Zizoridev.desktop";
     ASSERT_TRUE(fs::is_regular_file(menuEntry));
     ASSERT_TRUE(fs::is_regular_file(autostart));
 
@@ -91,6 +91,16 @@ TEST(InstallTest, PerUserInstallationWorksWithNoFurtherStep)
         = zztest::RunProgram(validate, { menuEntry.string(), autostart.string() });
     EXPECT_EQ(valid.exitCode, 0) << valid.out << valid.err;
     EXPECT_EQ(valid.out + valid.err, "");
+    // Startup-applications settings list only entries that are displayed.
+    EXPECT_EQ(zztest::ReadFile(autostart).find("NoDisplay"), std::string::npos);
+
+    // What software centres read of the program passes the AppStream validator (offline: the
+    // screenshot's address is not fetched).
+    const fs::path metainfo = prefix / "share/metainfo/org.zizoridev.Zizoridev.metainfo.xml";
+    ASSERT_TRUE(fs::is_regular_file(metainfo));
+    const zztest::ProgramResult metadata
+        = zztest::RunProgram("/usr/bin/appstreamcli", { "validate", "--no-net", metainfo.string() });
+    EXPECT_EQ(metadata.exitCode, 0) << metadata.out << metadata.err;
 
     // The registry store names the installed engine folder.
     EXPECT_NE(
@@ -124,8 +134,8 @@ TEST(InstallTest, SystemWideInstallationAutostartsFromTheSystemFolderAndKeepsACh
     zztest::TempFolder root;
     const fs::path prefix = root / "opt/valmor";
     ASSERT_EQ(Install(prefix, root / "home").exitCode, 0);
-    EXPECT_TRUE(fs::is_regular_file(prefix / "etc/xdg/autostart/zizoridev.desktop"));
-    EXPECT_FALSE(fs::exists(root / "home/.config/autostart/zizoridev.desktop"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "etc/xdg/autostart/org.zizoridev.Zizoridev.desktop"));
+    EXPECT_FALSE(fs::exists(root / "home/.config/autostart/org.zizoridev.Zizoridev.desktop"));
 
     // A store the user has added to is the user's: installing again keeps it.
     const fs::path store = prefix / "lib/zizoridev/registry.reg";
