@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Whole-process comparison of `zizoridev --list` with Debian's `remind` and `birthday`.
 
+Beside them: a listing over a span of days and the calendar export of that span.
+
 Generates a random family database with the project's kinloomdb tool, writes the same events as a
 reminder file (with plain rules, and with ordinals and computed rules) and the yearly ones as a
 birthday file, then runs each program several times in one go and reports the median wall time
@@ -183,6 +185,11 @@ def run_size(args, build, events_count):
             ("remind (plain rules)", ["remind", "-q", "-h", plain, args.date]),
             ("remind (ordinals, computed)", ["remind", "-q", "-h", ordinal, args.date]),
             ("birthday", ["birthday", "-f", birthdays]),
+            # A span costs one day's list for each of its days; the calendar adds libical's work.
+            (f"zizoridev --list --days {args.span_days}",
+             env_free + ["./zizoridev", "--list", "--from", args.date, "--days", str(args.span_days)]),
+            (f"zizoridev --ics - --days {args.span_days}",
+             env_free + ["./zizoridev", "--ics", "-", "--from", args.date, "--days", str(args.span_days)]),
         ]
         if has_window:
             # Start to first paint, on the offscreen platform: the program's window with the
@@ -212,6 +219,8 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--sizes", default="1000,10000,100000",
                         help="numbers of events, one generated database each (comma-separated)")
+    parser.add_argument("--span-days", type=int, default=31,
+                        help="days of the span listing and of the calendar export timed beside the day's listing")
     parser.add_argument("--people-per-event", type=int, default=5,
                         help="individuals and links per event, unless given below")
     parser.add_argument("--individuals", type=int)
