@@ -277,7 +277,7 @@ bool CZizoridevDlg::OnInitDialog()
     if (m_buttonFrame->Strip() != nullptr)
         QWidget::setTabOrder(m_details->TextBox(), m_buttonFrame->Strip());
 
-    RestoreWindowPlacement(m_session.Settings(), *this);
+    m_bPlacementRestored = RestoreWindowPlacement(m_session.Settings(), *this);
     setMinimumSize(600, 450);
     m_listBox->setFocus();
     return true;
@@ -337,11 +337,11 @@ QString CZizoridevDlg::HeaderText() const
 
 void CZizoridevDlg::paintEvent(QPaintEvent *event)
 {
-    // Minimised, the window system shows the window's icon.
-    if (isMinimized())
-        return;
+    // A minimised window gets no paint events: the window system shows its icon. One that is
+    // painted while it reads as minimised (a desktop that ignored the state) is on the screen
+    // and is laid out and drawn as any other.
     if (!m_bFirstPaintDone) {
-        // The first paint only shrinks the window by 2 pixels, which lays it out.
+        // The first paint only lays the window out (see OnFirstPaint).
         m_bFirstPaintDone = true;
         QTimer::singleShot(0, this, &CZizoridevDlg::OnFirstPaint);
         return;
@@ -368,14 +368,12 @@ void CZizoridevDlg::paintEvent(QPaintEvent *event)
 
 void CZizoridevDlg::OnFirstPaint()
 {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        // A maximised window keeps the size the window system gave it.
-        LayOutControls();
-    } else {
+    // A maximised window keeps the size the window system gave it, and a stored placement stays
+    // as it was stored; the default size loses its 2 pixels.
+    if (!m_bPlacementRestored && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         resize(width() - 2, height() - 2);
-        // The layout also runs here in case the window system answers without a resize.
-        LayOutControls();
-    }
+    // The layout runs here too, for a window that gets no resize.
+    LayOutControls();
     update();
 }
 

@@ -138,6 +138,9 @@ private:
 
     bool m_bFirstPaintDone = false;
     bool m_bIconSet = false; // set after the first laid-out frame
+    // Whether "SizeRem" gave the window its placement; only the default size loses the first
+    // paint's 2 pixels, so that a stored placement comes back unchanged at every start.
+    bool m_bPlacementRestored = false;
     bool m_bEndedAtSetUp = false;
     bool m_bEnding = false;
 };

@@ -11,6 +11,7 @@
 #include "zizoridev/list/ReminderRowModel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -90,8 +91,14 @@ protected:
         EXPECT_FALSE(window->EndedAtSetUp());
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Laid out: the default size has lost its 2 pixels, or the controls have left their
+        // template places.
         const QSize before = window->size();
-        WaitFor([&] { return window->size() != before || window->isMaximized(); });
+        const QRect templatePlace = window->DontRemindBox()->geometry();
+        WaitFor([&] {
+            return window->size() != before || window->isMaximized()
+                || window->DontRemindBox()->geometry() != templatePlace;
+        });
         QApplication::processEvents();
         return window;
     }

@@ -10,14 +10,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -80,8 +84,9 @@ TEST_F(ReminderWindow, RestoresAndStoresItsPlacement)
         QSize afterSize; // after the first paint (normal windows only)
     } cases[] = {
         { "no setting", nullptr, std::nullopt, { 700, 494 }, false, { 698, 492 } },
-        { "normal", "10,20,710,514,0", QRect(10, 20, 700, 494), { 700, 494 }, false, { 698, 492 } },
-        { "four fields", "10,20,710,514", QRect(10, 20, 700, 494), { 700, 494 }, false, { 698, 492 } },
+        // A stored placement comes back as it was stored: only the default size loses 2 pixels.
+        { "normal", "10,20,710,514,0", QRect(10, 20, 700, 494), { 700, 494 }, false, { 700, 494 } },
+        { "four fields", "10,20,710,514", QRect(10, 20, 700, 494), { 700, 494 }, false, { 700, 494 } },
         { "zero width", "10,20,10,514,0", std::nullopt, { 700, 494 }, false, { 698, 492 } },
         { "negative height", "10,520,710,514,0", std::nullopt, { 700, 494 }, false, { 698, 492 } },
         { "maximised", "10,20,710,514,1", std::nullopt, { 700, 494 }, true, {} },
@@ -116,6 +121,55 @@ TEST_F(ReminderWindow, RestoresAndStoresItsPlacement)
             EXPECT_EQ(SizeRem(), SizeRemOf(normal)) << c.name;
         }
     }
+}
+
+// Start after start, the stored placement neither shrinks nor moves, and a value that does not
+// fit the screen (too large, off every screen) is brought onto it and stored as it was shown.
+// The window system may move a window at the screen's edge by its frame once (the offscreen
+// platform keeps the frame on the screen, as window managers do); from then on it stays.
+TEST_F(ReminderWindow, StoredPlacementSurvivesEveryStartAndComesOntoTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), 700);
+    ASSERT_GE(screen.height(), 494);
+    const struct {
+        const char *name;
+        std::string sizeRem;
+        QRect fitted;
+    } cases[] = {
+        { "on the screen", "10,20,710,514,0", QRect(10, 20, 700, 494) },
+        { "huge", "0,0,100000,100000,0", screen },
+        { "far off", "30000,30000,30700,30494,0",
+            QRect(screen.right() + 1 - 700, screen.bottom() + 1 - 494, 700, 494) },
+        { "above and left", "-5000,-3000,-4300,-2506,0", QRect(screen.topLeft(), QSize(700, 494)) },
+    };
+    for (const auto &c : cases) {
+        WriteSettings("[Main]\r\nSizeRem=" + c.sizeRem + "\r\n");
+        std::string firstStored;
+        for (int start = 1; start <= 3; ++start) {
+            Window window = ShowWindow(NoticeBirthdayNotice());
+            const QRect shown = window->geometry();
+            EXPECT_EQ(shown.size(), c.fitted.size()) << c.name << ", start " << start;
+            const QMargins frame = window->windowHandle()->frameMargins();
+            EXPECT_LE(std::abs(shown.x() - c.fitted.x()), frame.left()) << c.name << ", start " << start;
+            EXPECT_LE(std::abs(shown.y() - c.fitted.y()), frame.top()) << c.name << ", start " << start;
+            window->close();
+            EXPECT_EQ(SizeRem(), SizeRemOf(shown)) << c.name << ", start " << start;
+            if (start == 1)
+                firstStored = SizeRem();
+            EXPECT_EQ(SizeRem(), firstStored) << c.name << ", start " << start;
+        }
+    }
+}
+
+// A desktop that ignores the minimised state shows the window: it is laid out as any other.
+TEST_F(ReminderWindow, AWindowRestoredMinimisedIsLaidOut)
+{
+    WriteSettings("[Main]\r\nSizeRem=10,20,710,514,-1\r\n");
+    Window window = ShowWindow(NoticeBirthdayNotice());
+    ASSERT_TRUE(window->isMinimized()) << "the platform keeps the state it was given";
+    EXPECT_EQ(window->DontRemindBox()->geometry().bottom() + 1, window->height() - 10);
+    EXPECT_EQ(window->ButtonColumn()->geometry().bottom() + 1, window->height() - 20);
 }
 
 TEST_F(ReminderWindow, CannotBeMadeSmallerThanItsMinimum)
