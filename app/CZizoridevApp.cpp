@@ -130,15 +130,21 @@ void CZizoridevApp::PrintListing(ReminderSession &session)
         return;
     }
     ListingPrinter printer(m_listOptions, sources, *m_listOut);
+    ScanEnd end = ScanEnd::Whole;
     if (m_listOptions.span) {
-        BuildListsOverSpan(*m_listOptions.span, session.Suppressions(), sources,
+        end = BuildListsOverSpan(*m_listOptions.span, session.Suppressions(), sources,
             [&](const TableDate &day, const ReminderRowModel &rows) { printer.AddDay(day, rows); });
     } else {
         ReminderRowModel rows;
-        BuildTodaysList(rows, session.Suppressions(), session.Today(), sources);
+        end = BuildTodaysList(rows, session.Suppressions(), session.Today(), sources);
         printer.AddDay(session.Today(), rows);
     }
     printer.Finish();
+    if (end != ScanEnd::Whole) {
+        // An empty listing would read as "nothing due": say that the table could not be read.
+        m_listingFailed = true;
+        std::cerr << "zizoridev: " << ScanEndText(end) << '\n';
+    }
 }
 
 void CZizoridevApp::ExportCalendar(ReminderSession &session, const WordingSources &sources)

@@ -115,9 +115,11 @@ CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &sessio
 {
     // What is due is known before anything needs a display; the window is then handed the rows.
     ReminderRowModel rows;
-    if (!BuildTodaysList(rows, session.Suppressions(), session.Today(), session.Sources())
-        || rows.Count() == 0) {
-        if (m_options.interactive)
+    // A list that could not be read whole is empty and its reason is in the log: nothing to show,
+    // and not "nothing due" either.
+    const ScanEnd end = BuildTodaysList(rows, session.Suppressions(), session.Today(), session.Sources());
+    if (end != ScanEnd::Whole || rows.Count() == 0) {
+        if (m_options.interactive && end == ScanEnd::Whole)
             TellNothingDue();
         return {};
     }

@@ -15,6 +15,7 @@ struct Connection {
     std::unique_ptr<hDBIDb> holder; // exists from the first open to the next close
     uint16_t flags = 0;
     std::array<hDBICur, kFamilyTableCount> cursors {};
+    std::array<DBIResult, kFamilyTableCount> openResults {};
     std::string directory;
 };
 
@@ -30,7 +31,7 @@ void OpenTables(Connection &state)
 {
     for (int i = 0; i < kFamilyTableCount; ++i) {
         const auto table = static_cast<FamilyTable>(i);
-        state.cursors[i] = OpenFamilyTable(TableFileName(table));
+        state.cursors[i] = OpenFamilyTable(TableFileName(table), &state.openResults[i]);
         if (state.cursors[i] == nullptr)
             ReportError(sid::ErrorOpeningFile, TableDescription(table).c_str());
     }
@@ -96,6 +97,7 @@ bool CloseFamilyDatabase()
     // The engine closed the shared cursors with the database: forget them, so that no reader
     // created later clones a handle that no longer exists.
     state.cursors.fill(nullptr);
+    state.openResults.fill(DBIERR_NONE);
     return bde::DbiExit() == DBIERR_NONE;
 }
 
@@ -108,19 +110,42 @@ bool GetDatabaseHandle(hDBIDb &handle)
     return true;
 }
 
-hDBICur OpenFamilyTable(const std::string &fileName)
+hDBICur OpenFamilyTable(const std::string &fileName, DBIResult *result)
 {
+    DBIResult ignored = DBIERR_NONE;
+    DBIResult &answer = result != nullptr ? *result : ignored;
     hDBIDb db = nullptr;
     if (!GetDatabaseHandle(db) || db == nullptr) {
         ReportError(sid::ErrorOpeningDatabase);
+        answer = DBIERR_INVALIDHNDL;
         return nullptr;
     }
     hDBICur cursor = nullptr;
-    if (bde::DbiOpenTable(db, fileName.c_str(), nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED,
-            xltFIELD, 0, nullptr, &cursor)
-        != DBIERR_NONE)
+    answer = bde::DbiOpenTable(db, fileName.c_str(), nullptr, nullptr, nullptr, 0, dbiREADWRITE,
+        dbiOPENSHARED, xltFIELD, 0, nullptr, &cursor);
+    if (answer != DBIERR_NONE)
         return nullptr;
     return cursor;
+}
+
+DBIResult TableOpenResult(FamilyTable table)
+{
+    const int i = static_cast<int>(table);
+    if (i < 0 || i >= kFamilyTableCount)
+        return DBIERR_INVALIDPARAM;
+    return State().openResults[i];
+}
+
+bool ReopenFamilyTable(FamilyTable table)
+{
+    const int i = static_cast<int>(table);
+    Connection &state = State();
+    if (i < 0 || i >= kFamilyTableCount || !state.holder)
+        return false;
+    if (state.cursors[i] != nullptr)
+        bde::DbiCloseCursor(&state.cursors[i]);
+    state.cursors[i] = OpenFamilyTable(TableFileName(table), &state.openResults[i]);
+    return state.cursors[i] != nullptr;
 }
 
 hDBICur SharedTableCursor(FamilyTable table)

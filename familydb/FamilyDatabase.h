@@ -32,11 +32,21 @@ bool CloseFamilyDatabase();
 // opened, or it has been closed since.
 bool GetDatabaseHandle(hDBIDb &handle);
 
-// Opens one table of the database by its bare file name. Null on failure.
-hDBICur OpenFamilyTable(const std::string &fileName);
+// Opens one table of the database by its bare file name. Null on failure, with the engine's
+// answer in `result` when one is given.
+hDBICur OpenFamilyTable(const std::string &fileName, DBIResult *result = nullptr);
 
 // The table's shared cursor; null while the table is not open.
 hDBICur SharedTableCursor(FamilyTable table);
+
+// The engine's answer when the table was last opened (DBIERR_NONE when it is open): tells a
+// table over the engine's caps (DBIERR_NOMEMORY) from a missing or damaged one.
+DBIResult TableOpenResult(FamilyTable table);
+
+// Closes the table's shared cursor and opens the table again, to read the version now on disk
+// after the old one changed underneath. Readers must have closed their clones first. True when
+// the table is open again.
+bool ReopenFamilyTable(FamilyTable table);
 
 // The connection's state bits (ConnectionFlag) and the database folder of the last open.
 uint16_t ConnectionFlags();

@@ -171,7 +171,8 @@ bool TableReader::ReadFirst(void *record, std::size_t capacity)
 {
     if (m_cursor == nullptr || m_recordBuffer.empty())
         return false;
-    if (bde::DbiSetToBegin(m_cursor) != DBIERR_NONE)
+    m_lastRead = bde::DbiSetToBegin(m_cursor);
+    if (m_lastRead != DBIERR_NONE)
         return false;
     return ReadNext(record, capacity);
 }
@@ -183,7 +184,8 @@ bool TableReader::ReadNext(void *record, std::size_t capacity)
     // A table laid out otherwise than the record would put its fields in the wrong places.
     if (!m_layoutMatches)
         return false;
-    if (bde::DbiGetNextRecord(m_cursor, dbiNOLOCK, m_recordBuffer.data(), nullptr) != DBIERR_NONE)
+    m_lastRead = bde::DbiGetNextRecord(m_cursor, dbiNOLOCK, m_recordBuffer.data(), nullptr);
+    if (m_lastRead != DBIERR_NONE)
         return false;
     return CopyRecord(record, capacity);
 }

@@ -75,6 +75,10 @@ public:
     // The packed-record reads into a caller's record of `capacity` bytes.
     bool ReadFirst(void *record, std::size_t capacity);
     bool ReadNext(void *record, std::size_t capacity);
+    // The engine's answer to the last row read: DBIERR_EOF at the end of the rows,
+    // DBIERR_READERR when the table changed underneath, so that a caller can tell the end of
+    // the table from a read that was cut off.
+    DBIResult LastReadResult() const { return m_lastRead; }
 
 protected:
     // cloneFailureNamesTable: the log line of a failed clone ends with the table's description
@@ -134,4 +138,5 @@ private:
     bool m_leadingFieldsOnly = false;
     bool m_fieldsAtOnce = true; // false once the engine turned out to lack the one-call read
     bool m_layoutMatches = false;
+    DBIResult m_lastRead = DBIERR_NONE;
 };

@@ -102,6 +102,23 @@ TEST_F(Listing, WithoutEngineSaysSoAndFails)
 
 // The listing runs on Qt Core alone: the loader's own account of the files it opens names no
 // library of the window system, and the window's module is not needed at all.
+// An event table larger than the engine reads (a sparse file just over the format's 2 GiB): an
+// empty listing would pass for a day with nothing due, so the listing says so and fails.
+TEST_F(Listing, AnEventTableOverTheEnginesCapsIsReportedAndFails)
+{
+    ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
+    const std::filesystem::path table = stage.Folder() / "custom" / "_event.db";
+    std::filesystem::resize_file(table, (std::uintmax_t(2) << 30) + (1u << 20));
+    const zztest::ProgramResult result = List({ "--date", "1999-03-10" });
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+        "zizoridev: the event table is larger than the engine reads (a file over 2 GiB, or more than "
+        "2,147,057,670 rows) or memory ran out; no reminders are shown\n");
+    EXPECT_NE(zztest::ReadFile(stage.Folder() / "vkllog.txt").find("larger than the engine reads"),
+        std::string::npos);
+}
+
 TEST_F(Listing, LoadsNoWindowLibraries)
 {
     std::filesystem::remove(stage / "libzizoridev-window.so");

@@ -121,7 +121,7 @@ TEST_F(ReminderWindowDatabase, RowsAndDetailsShowTheLinkedNamesAsTheListAlwaysHa
     // What the list is with readers of their own for every event: the window must show the same.
     ReminderRowModel expected;
     const WordingSources ownReaders;
-    ASSERT_TRUE(BuildTodaysList(expected, m_suppressions, m_today, ownReaders));
+    ASSERT_EQ(BuildTodaysList(expected, m_suppressions, m_today, ownReaders), ScanEnd::Whole);
     ASSERT_EQ(expected.Count(), 3);
 
     auto window = SetUpWindow();

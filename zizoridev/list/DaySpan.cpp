@@ -29,7 +29,7 @@ TableDate SameDayYearsLater(const TableDate &date, int years) noexcept
     return TableDate(year, date.Month(), date.Day() > length ? length : date.Day());
 }
 
-void BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressions,
+ScanEnd BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressions,
     const WordingSources &sources,
     const std::function<void(const TableDate &day, const ReminderRowModel &rows)> &visit)
 {
@@ -37,8 +37,10 @@ void BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressions
     TableDate day = span.first;
     // Counted rather than compared, so that a span that does not end cannot run on.
     for (int64_t left = span.Days(); left > 0; --left) {
-        BuildTodaysList(rows, suppressions, day, sources);
+        if (const ScanEnd end = BuildTodaysList(rows, suppressions, day, sources); end != ScanEnd::Whole)
+            return end;
         visit(day, rows);
         day = DayAfter(day);
     }
+    return ScanEnd::Whole;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReminderRowModel.h"
+#include "ZizorideVcanner.h"
 #include "reminder/SuppressionList.h"
 #include "reminder/TableDate.h"
 #include "zizoridev/wording/WordingSources.h"
@@ -29,7 +30,8 @@ TableDate SameDayYearsLater(const TableDate &date, int years) noexcept;
 
 // Builds each day's list of the span, in order, exactly as BuildTodaysList builds one day's,
 // and hands it to `visit` with its day. The rows are rebuilt for every day: a visitor that
-// keeps something copies it.
-void BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressions,
+// keeps something copies it. Whole; at the first day whose list could not be read whole, that
+// day's end (its empty list is not handed on, nor any later day's).
+ScanEnd BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressions,
     const WordingSources &sources,
     const std::function<void(const TableDate &day, const ReminderRowModel &rows)> &visit);

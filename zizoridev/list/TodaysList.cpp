@@ -1,6 +1,9 @@
 #include "TodaysList.h"
 
 #include "ZizorideVcanner.h"
+#include "familydb/ErrorLog.h"
+#include "familydb/FamilyDatabase.h"
+#include "res/StringIds.h"
 #include "zizoridev/wording/ReminderDetails.h"
 #include "zizoridev/wording/ReminderTitle.h"
 
@@ -17,31 +20,44 @@ void AddReminderRow(ReminderRowModel &rows, std::string text, int itemValue, con
 
 } // namespace
 
-bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
+ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
     const WordingSources &sources)
 {
-    rows.Clear();
-    ZizorideVcanner scanner;
-    scanner.Open(today);
-    EventRecord record;
-    OccurrenceEntry entry;
-    while (scanner.Next(record, entry)) {
-        if (entry.kind == OccurrenceNotice) {
-            const TableDate occurrence(
-                entry.occurrence.Year(), entry.occurrence.Month(), entry.occurrence.Day());
-            if (suppressions.IsSuppressed(static_cast<uint32_t>(record.EventId), occurrence))
-                continue;
-            AddReminderRow(rows, ReminderTitle(record, EventNoticeRow, occurrence, sources), EventNoticeRow,
-                record, true, occurrence);
-        } else if (entry.kind == OccurrenceToday) {
-            // A row that falls today is always shown, dismissed or not.
-            const int16_t code = OwnTypeCode(record);
-            AddReminderRow(rows, ReminderTitle(record, code, today, sources), code, record, false, today);
+    ScanEnd end = ScanEnd::Whole;
+    for (int attempt = 0; attempt < kListScanAttempts; ++attempt) {
+        if (attempt > 0)
+            ReopenFamilyTable(FamilyTable::Event); // the version now on disk
+        rows.Clear();
+        ZizorideVcanner scanner;
+        scanner.Open(today);
+        EventRecord record;
+        OccurrenceEntry entry;
+        while (scanner.Next(record, entry)) {
+            if (entry.kind == OccurrenceNotice) {
+                const TableDate occurrence(
+                    entry.occurrence.Year(), entry.occurrence.Month(), entry.occurrence.Day());
+                if (suppressions.IsSuppressed(static_cast<uint32_t>(record.EventId), occurrence))
+                    continue;
+                AddReminderRow(rows, ReminderTitle(record, EventNoticeRow, occurrence, sources),
+                    EventNoticeRow, record, true, occurrence);
+            } else if (entry.kind == OccurrenceToday) {
+                // A row that falls today is always shown, dismissed or not.
+                const int16_t code = OwnTypeCode(record);
+                AddReminderRow(rows, ReminderTitle(record, code, today, sources), code, record, false, today);
+            }
         }
+        end = scanner.End();
+        scanner.Close();
+        if (end != ScanEnd::TableChanged)
+            break;
+    }
+    if (end != ScanEnd::Whole) {
+        rows.Clear();
+        const std::string detail = TableDescription(FamilyTable::Event) + ": " + ScanEndText(end);
+        ReportError(sid::ErrorOpeningFile, detail.c_str());
     }
     rows.Select(0);
-    scanner.Close();
-    return true;
+    return end;
 }
 
 std::string DetailsOfSelection(const ReminderRowModel &rows, const WordingSources &sources)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReminderRowModel.h"
+#include "ZizorideVcanner.h"
 #include "reminder/SuppressionList.h"
 #include "reminder/TableDate.h"
 #include "zizoridev/wording/WordingSources.h"
@@ -10,9 +11,14 @@
 
 // Fills `rows` with today's reminders from the event table, in title order: one row for each
 // event that falls on `today` and one for each advance notice due on it, leaving out the
-// notices that `suppressions` dismisses. Selects the first row when there is one. Returns true;
-// a table that cannot be read leaves the list empty.
-bool BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
+// notices that `suppressions` dismisses. Selects the first row when there is one. A table
+// rewritten while it is read (the family-tree program saving) is read again, up to
+// kListScanAttempts times in all. Whole when the list is complete; a table that cannot be read
+// leaves the list empty. When the table changed every time, or is larger than the engine reads,
+// the list is left empty too (part of it would pass for all of it), the log says why, and so
+// does the result.
+inline constexpr int kListScanAttempts = 4;
+ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
     const WordingSources &sources = {});
 
 // The details text of the selected row, or " " when no row is selected.

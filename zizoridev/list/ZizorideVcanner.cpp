@@ -1,6 +1,34 @@
 #include "ZizorideVcanner.h"
 
 #include "familydb/EventTableReader.h"
+#include "familydb/FamilyDatabase.h"
+
+namespace {
+
+ScanEnd EndOf(DBIResult result)
+{
+    if (result == DBIERR_READERR)
+        return ScanEnd::TableChanged;
+    if (result == DBIERR_NOMEMORY)
+        return ScanEnd::TableTooLarge;
+    return ScanEnd::Whole;
+}
+
+} // namespace
+
+std::string ScanEndText(ScanEnd end)
+{
+    switch (end) {
+    case ScanEnd::Whole:
+        break;
+    case ScanEnd::TableChanged:
+        return "the event table changed every time it was read; no reminders are shown";
+    case ScanEnd::TableTooLarge:
+        return "the event table is larger than the engine reads (a file over 2 GiB, or more than "
+               "2,147,057,670 rows) or memory ran out; no reminders are shown";
+    }
+    return {};
+}
 
 ZizorideVcanner::ZizorideVcanner() = default;
 
@@ -14,6 +42,7 @@ void ZizorideVcanner::Open(const TableDate &requested)
     m_window = ScanWindow(requested);
     m_firstRead = true;
     m_exhausted = false;
+    m_end = ScanEnd::Whole;
     m_position = OccurrenceEntryCapacity;
 }
 
@@ -38,6 +67,8 @@ bool ZizorideVcanner::Next(EventRecord &record, OccurrenceEntry &entry)
         m_entries.fill(OccurrenceEntry {});
         if (!ReadRow()) {
             m_exhausted = true;
+            m_end = EndOf(
+                m_reader->IsUsable() ? m_reader->LastReadResult() : TableOpenResult(FamilyTable::Event));
             return false;
         }
         ApplyDateRules(m_record, m_window, m_entries);

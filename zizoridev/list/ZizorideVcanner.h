@@ -7,8 +7,19 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class EventTableReader;
+
+// How a scan ended: with the whole table read, or cut off.
+enum class ScanEnd {
+    Whole, //!< every row was read (or the table is missing or damaged, and gives none)
+    TableChanged, //!< the table was rewritten while it was read: the rows so far are a part
+    TableTooLarge, //!< the table is larger than the engine reads (or memory ran out)
+};
+
+// Why a list is not shown, in words for the log and the terminal; empty for Whole.
+std::string ScanEndText(ScanEnd end);
 
 // Walks the event table once, in title order, and hands out every (record, entry) pair that the
 // date rules give for the requested day: the events that fall on it and the advance notices due
@@ -26,6 +37,8 @@ public:
 
     // The next pair, or false when the table is exhausted (or no scan is open).
     bool Next(EventRecord &record, OccurrenceEntry &entry);
+    // Once Next has said false: why.
+    ScanEnd End() const { return m_end; }
 
     // Ends the scan and frees the reader; nothing happens without one.
     void Close();
@@ -36,6 +49,7 @@ private:
     ScanWindow m_window;
     bool m_firstRead = true;
     bool m_exhausted = false; // reading stops at the first row that cannot be read
+    ScanEnd m_end = ScanEnd::Whole;
     std::unique_ptr<EventTableReader> m_reader;
     EventRecord m_record;
     OccurrenceEntries m_entries {};

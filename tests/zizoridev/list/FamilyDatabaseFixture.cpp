@@ -3,6 +3,7 @@
 #include "app/settings/DatabaseFolder.h"
 #include "app/settings/SettingsFile.h"
 #include "familydb/EngineBinding.h"
+#include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
 #include "res/NameTables.h"
 #include "tests/support/RunProgram.h"
@@ -16,6 +17,7 @@ void FamilyDatabaseFixture::OpenDatabase(const nlohmann::json &events)
     ASSERT_TRUE(zztest::UseLoadedEngine()) << zztest::EngineLibrary() << ": " << dlerror();
     m_folder = std::make_unique<zztest::TempFolder>("zz-todayslist");
     m_cwd = std::make_unique<zztest::CurrentDirectory>(m_folder->Path());
+    OpenProcessErrorLog();
 
     std::string error;
     ASSERT_TRUE(kinloomdb::WriteDatabase(
@@ -35,6 +37,7 @@ void FamilyDatabaseFixture::TearDown()
     if (m_open)
         CloseFamilyDatabase();
     m_open = false;
+    ProcessErrorLog().Close();
     m_cwd.reset();
     m_folder.reset();
 }

@@ -1,10 +1,13 @@
 #include "FamilyDatabaseFixture.h"
 
+#include "tools/kinloomdb/KinloomDatabase.h"
 #include "zizoridev/list/TodaysList.h"
 #include "zizoridev/wording/ReminderDetails.h"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,8 @@ class TodaysList : public FamilyDatabaseFixture {
 protected:
     void Build(int32_t year, int32_t month, int32_t day)
     {
-        ASSERT_TRUE(BuildTodaysList(m_rows, m_suppressions, TableDate(year, month, day), m_sources));
+        ASSERT_EQ(
+            BuildTodaysList(m_rows, m_suppressions, TableDate(year, month, day), m_sources), ScanEnd::Whole);
         ASSERT_EQ(m_rows.Collections().Count(), m_rows.Count()) << "collections in step with the rows";
     }
 
@@ -205,6 +209,68 @@ TEST_F(TodaysList, SuppressRowRemembersTheRowsOccurrence)
 
     Build(1999, 3, 11);
     ASSERT_EQ(m_rows.Count(), 0) << "the dismissed notice is gone the next day";
+}
+
+// The family-tree program saving the event table while the list is built: the table is written
+// anew in place, as a Paradox program saves it.
+class TodaysListOfAChangingTable : public TodaysList {
+protected:
+    static constexpr int kEvents = 1000; // well over the size that the engine reads whole at open
+
+    static json Events(const std::string &titlePrefix)
+    {
+        json events = json::array();
+        for (int id = 1; id <= kEvents; ++id)
+            events.push_back(
+                Event(id, titlePrefix + std::to_string(10000 + id), "people", "1990-03-10", "yearly"));
+        return events;
+    }
+
+    // The bytes of the event table for `events`, written in a folder of their own.
+    std::string TableBytes(const json &events) const
+    {
+        const std::filesystem::path other = *m_folder / "other";
+        std::string error;
+        EXPECT_TRUE(kinloomdb::WriteDatabase(json { { "events", events } }, other.string(), error)) << error;
+        return zztest::ReadFile(other / "_event.db");
+    }
+
+    void SaveInPlace(const std::string &bytes) const
+    {
+        std::ofstream out(*m_folder / "custom" / "_event.db", std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+};
+
+TEST_F(TodaysListOfAChangingTable, ATableSavedAfterItWasOpenedIsReadInItsNewVersion)
+{
+    OpenDatabase(Events("old "));
+    ASSERT_GT(std::filesystem::file_size(*m_folder / "custom" / "_event.db"), 256u << 10);
+    SaveInPlace(TableBytes(Events("new ")));
+    Build(1999, 3, 10);
+    ASSERT_EQ(m_rows.Count(), kEvents);
+    EXPECT_EQ(m_rows.TextAt(0), "new 10001");
+    EXPECT_EQ(m_rows.TextAt(kEvents - 1), "new " + std::to_string(10000 + kEvents));
+    EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(TodaysListOfAChangingTable, ATableSavedOverAndOverGivesNoListAndSaysSo)
+{
+    OpenDatabase(Events("old "));
+    const std::string versions[] = { TableBytes(Events("one ")), TableBytes(Events("two ")) };
+    int saves = 0;
+    // Every time a row is worded, the table is saved again.
+    m_sources.linkedNames = [&](int32_t) {
+        SaveInPlace(versions[saves++ % 2]);
+        return std::string();
+    };
+    m_rows.AddRow("left from before", 160);
+    EXPECT_EQ(
+        BuildTodaysList(m_rows, m_suppressions, TableDate(1999, 3, 10), m_sources), ScanEnd::TableChanged);
+    EXPECT_EQ(m_rows.Count(), 0);
+    EXPECT_EQ(m_rows.Collections().Count(), 0);
+    EXPECT_EQ(saves, kListScanAttempts);
+    EXPECT_THAT(ReadLog(), HasSubstr("changed every time it was read"));
 }
 
 } // namespace
