@@ -1,5 +1,6 @@
 #include "ListingPrinter.h"
 
+#include "app/TerminalText.h"
 #include "familydb/EventMembers.h"
 #include "platform/Windows1252.h"
 #include "zizoridev/wording/DayHeading.h"
@@ -95,11 +96,12 @@ void ListingPrinter::PrintText(const TableDate &day, const ReminderRowModel &row
         m_anyDayPrinted = true;
     }
     for (int i = 0; i < rows.Count(); ++i) {
-        m_out << rows.TextAt(i) << '\n';
+        // One row, one line: a title's control characters are shown, not obeyed.
+        m_out << TerminalText(rows.TextAt(i)) << '\n';
         const EventRecord *record = collections.RecordAt(i);
         const TableDate *date = collections.DateAt(i);
         if (m_options.details && record != nullptr && date != nullptr)
-            m_out << WithoutCarriageReturns(ReminderDetails(*record, *date, m_sources)) << "\n\n";
+            m_out << TerminalText(ReminderDetails(*record, *date, m_sources), true) << "\n\n";
     }
     m_lastEndedEmpty = m_options.details;
 }

@@ -102,6 +102,25 @@ TEST_F(Listing, WithoutEngineSaysSoAndFails)
 
 // The listing runs on Qt Core alone: the loader's own account of the files it opens names no
 // library of the window system, and the window's module is not needed at all.
+// Titles holding control characters: a line feed cannot make a fake row, an escape sequence
+// never reaches the terminal; the details keep their own line breaks and nothing else.
+TEST_F(Listing, ControlCharactersInTitlesAreShownEscapedOneRowALine)
+{
+    ASSERT_TRUE(stage.WriteDatabase(R"({"events": [
+        {"id": 1, "title": "Anna\nFake row", "type": "plain", "date": "1999-03-10", "repeat": "yearly"},
+        {"id": 2, "title": "Bell\u0007 \u001b[31mred\u001b[0m end\r", "type": "plain", "date": "1999-03-10",
+         "repeat": "yearly"}]})"));
+    zztest::ProgramResult result = List({ "--date", "1999-03-10" });
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Anna\\x0AFake row\nBell\\x07 \\x1B[31mred\\x1B[0m end\\x0D\n");
+
+    result = List({ "--date", "1999-03-10", "--details" });
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(result.out.find('\r'), std::string::npos);
+    EXPECT_NE(result.out.find("Anna\\x0AFake row\n"), std::string::npos);
+}
+
 // An event table larger than the engine reads (a sparse file just over the format's 2 GiB): an
 // empty listing would pass for a day with nothing due, so the listing says so and fails.
 TEST_F(Listing, AnEventTableOverTheEnginesCapsIsReportedAndFails)

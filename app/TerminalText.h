@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Texts from the family database made safe for a terminal: every control character (C0, DEL
+// and, in UTF-8, C1) is written visibly as \xHH (\u00HH for C1), so that a line break in a
+// title cannot pose as a row of its own and no escape sequence reaches the terminal. With
+// keepBreaks, the text's own CR LF breaks become line feeds and only stray controls are
+// escaped (the details text).
+std::string TerminalText(std::string_view text, bool keepBreaks = false);
