@@ -1,43 +1,13 @@
 #include "FilterExpression.h"
 
-#include <cstring>
 #include <string_view>
 
+#include "ByteReader.h"
 #include "CodePage.h"
 
 namespace engine {
 
 namespace {
-
-    // A view of the block that answers "does [offset, offset + size) lie inside?" before any read.
-    class BlockReader {
-    public:
-        BlockReader(const uint8_t *data, std::size_t size)
-            : m_data(data)
-            , m_size(size)
-        {
-        }
-
-        bool Fits(std::size_t offset, std::size_t size) const
-        {
-            // Detect and prevent integer overflow.
-            return offset <= m_size && size <= m_size - offset;
-        }
-
-        template <typename T> bool Read(std::size_t offset, T &out) const
-        {
-            if (!Fits(offset, sizeof(T)))
-                return false;
-            std::memcpy(&out, m_data + offset, sizeof(T));
-            return true;
-        }
-
-        const uint8_t *At(std::size_t offset) const { return m_data + offset; }
-
-    private:
-        const uint8_t *m_data;
-        std::size_t m_size;
-    };
 
     bool IsComparison(uint32_t op) { return op >= canEQ && op <= canLE; }
 
@@ -52,7 +22,7 @@ DBIResult FilterExpression::Compile(
 {
     if (!block)
         return DBIERR_INVALIDPARAM;
-    const BlockReader whole(block, available);
+    const ByteReader whole(block, available);
     CANExpr header;
     if (!whole.Read(0, header))
         return DBIERR_INVALIDFILTER;
@@ -61,8 +31,8 @@ DBIResult FilterExpression::Compile(
         || header.iNodeStart > header.iLiteralStart || header.iLiteralStart > header.iTotalSize)
         return DBIERR_INVALIDFILTER;
 
-    const BlockReader nodes(block + header.iNodeStart, header.iLiteralStart - header.iNodeStart);
-    const BlockReader literals(block + header.iLiteralStart, header.iTotalSize - header.iLiteralStart);
+    const ByteReader nodes = whole.Part(header.iNodeStart, header.iLiteralStart - header.iNodeStart);
+    const ByteReader literals = whole.Part(header.iLiteralStart, header.iTotalSize - header.iLiteralStart);
 
     CANHdr root;
     if (!nodes.Read(0, root))
@@ -103,14 +73,9 @@ DBIResult FilterExpression::Compile(
     if (!nodes.Read(fieldNode, field) || field.nodeClass != nodeFIELD)
         return DBIERR_INVALIDFILTER;
     // The name must be a zero-terminated text inside the literal area.
-    if (!literals.Fits(field.iNameOffset, 1))
+    std::string_view name;
+    if (!literals.Text(field.iNameOffset, name))
         return DBIERR_INVALIDFILTER;
-    const std::size_t nameRoom = header.iTotalSize - header.iLiteralStart - field.iNameOffset;
-    const void *nameEnd = std::memchr(literals.At(field.iNameOffset), 0, nameRoom);
-    if (!nameEnd)
-        return DBIERR_INVALIDFILTER;
-    const std::string_view name(reinterpret_cast<const char *>(literals.At(field.iNameOffset)),
-        static_cast<std::size_t>(static_cast<const uint8_t *>(nameEnd) - literals.At(field.iNameOffset)));
     if (field.iFieldNum == 0) {
         // No number: found by name, as the table spells it.
         for (const FieldInfo &candidate : fields) {
@@ -128,17 +93,18 @@ DBIResult FilterExpression::Compile(
         return DBIERR_INVALIDFILTER;
     if (!literals.Fits(value.iOffset, value.iSize))
         return DBIERR_INVALIDFILTER;
-    const uint8_t *bytes = literals.At(value.iOffset);
+    const ByteReader constant = literals.Part(value.iOffset, value.iSize);
     const uint16_t target = f.m_field->logicalType;
     switch (value.iType) {
     case fldZSTRING: {
         if (target != fldZSTRING)
             return DBIERR_UNSUPPORTED;
-        const void *zero = std::memchr(bytes, 0, value.iSize);
-        const std::size_t n
-            = zero ? static_cast<std::size_t>(static_cast<const uint8_t *>(zero) - bytes) : value.iSize;
+        // Up to its zero, or the whole constant when it has none.
+        std::string_view text;
+        if (!constant.Text(0, text))
+            text = std::string_view(reinterpret_cast<const char *>(constant.At(0)), constant.Size());
         f.m_kind = ValueKind::Text;
-        f.m_text.assign(reinterpret_cast<const char *>(bytes), n);
+        f.m_text.assign(text);
         if (f.m_caseInsensitive) {
             for (char &c : f.m_text)
                 c = static_cast<char>(CodePage::FoldAnsi(static_cast<uint8_t>(c)));
@@ -146,19 +112,21 @@ DBIResult FilterExpression::Compile(
         break;
     }
     case fldDATE: {
-        if (value.iSize < 4 || target != fldDATE)
-            return value.iSize < 4 ? DBIERR_INVALIDFILTER : DBIERR_UNSUPPORTED;
         int32_t v;
-        std::memcpy(&v, bytes, 4);
+        if (!constant.Read(0, v))
+            return DBIERR_INVALIDFILTER;
+        if (target != fldDATE)
+            return DBIERR_UNSUPPORTED;
         f.m_kind = ValueKind::Date;
         f.m_integer = v;
         break;
     }
     case fldBOOL: {
-        if (value.iSize < 2 || target != fldBOOL)
-            return value.iSize < 2 ? DBIERR_INVALIDFILTER : DBIERR_UNSUPPORTED;
         uint16_t v;
-        std::memcpy(&v, bytes, 2);
+        if (!constant.Read(0, v))
+            return DBIERR_INVALIDFILTER;
+        if (target != fldBOOL)
+            return DBIERR_UNSUPPORTED;
         f.m_kind = ValueKind::Logical;
         f.m_integer = v != 0;
         break;
@@ -166,20 +134,13 @@ DBIResult FilterExpression::Compile(
     case fldINT16:
     case fldINT32:
     case fldAUTOINC: {
-        const std::size_t need = value.iType == fldINT16 ? 2 : 4;
-        if (value.iSize < need)
+        int16_t v16 = 0;
+        int32_t v32 = 0;
+        if (value.iType == fldINT16 ? !constant.Read(0, v16) : !constant.Read(0, v32))
             return DBIERR_INVALIDFILTER;
         if (!IsIntegerField(target) && target != fldFLOAT)
             return DBIERR_UNSUPPORTED;
-        if (value.iType == fldINT16) {
-            int16_t v;
-            std::memcpy(&v, bytes, 2);
-            f.m_integer = v;
-        } else {
-            int32_t v;
-            std::memcpy(&v, bytes, 4);
-            f.m_integer = v;
-        }
+        f.m_integer = value.iType == fldINT16 ? v16 : v32;
         f.m_kind = target == fldFLOAT ? ValueKind::Real : ValueKind::Integer;
         f.m_real = static_cast<double>(f.m_integer);
         break;

@@ -1,12 +1,8 @@
 #include "IndexCatalog.h"
 #include "OwnFile.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <set>
 #include <sstream>
@@ -140,32 +136,16 @@ bool Parse(const std::string &text, std::size_t fieldCount, std::vector<IndexDef
 bool Read(const std::string &path, std::size_t fieldCount, std::vector<IndexDef> &out)
 {
     out.clear();
-    // O_NONBLOCK: a FIFO under the catalog's name would otherwise wait for a writer forever.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT; // no catalog is not a damaged one
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    std::vector<uint8_t> bytes;
+    switch (ReadOwnFile(path, kMaxCatalogBytes, bytes)) {
+    case OwnFileRead::Missing:
+        return true; // no catalog is not a damaged one
+    case OwnFileRead::Refused:
         return false;
+    case OwnFileRead::Read:
+        break;
     }
-    std::string text;
-    char buffer[4096];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || text.size() + static_cast<std::size_t>(n) > kMaxCatalogBytes) {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return ok && Parse(text, fieldCount, out);
+    return Parse(std::string(bytes.begin(), bytes.end()), fieldCount, out);
 }
 
 std::string Format(const std::vector<IndexDef> &defs)

@@ -1,11 +1,7 @@
 #include "OrderFile.h"
+#include "ByteReader.h"
 #include "OwnFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "idapi32.h"
@@ -46,40 +42,32 @@ namespace {
         std::vector<uint8_t> m_bytes;
     };
 
+    // Reads the file's values one after the other, each checked against the bytes that remain.
     class Reader {
     public:
         Reader(const uint8_t *data, std::size_t size)
-            : m_data(data)
-            , m_size(size)
+            : m_bytes(data, size)
         {
         }
 
         template <typename T> bool Get(T &out)
         {
-            if (!Fits(sizeof out))
+            if (!m_bytes.Read(m_at, out))
                 return false;
-            std::memcpy(&out, m_data + m_at, sizeof out);
             m_at += sizeof out;
             return true;
         }
         template <typename T> bool GetAll(std::size_t count, std::vector<T> &out)
         {
-            // Detect and prevent integer overflow.
-            if (count > (m_size - m_at) / sizeof(T))
+            if (!m_bytes.ReadArray(m_at, count, out))
                 return false;
-            out.resize(count);
-            if (count > 0)
-                std::memcpy(out.data(), m_data + m_at, count * sizeof(T));
             m_at += count * sizeof(T);
             return true;
         }
-        bool AtEnd() const { return m_at == m_size; }
+        bool AtEnd() const { return m_at == m_bytes.Size(); }
 
     private:
-        bool Fits(std::size_t size) const { return m_at <= m_size && size <= m_size - m_at; }
-
-        const uint8_t *m_data;
-        std::size_t m_size;
+        ByteReader m_bytes;
         std::size_t m_at = 0;
     };
 
@@ -230,27 +218,8 @@ bool Parse(const std::vector<uint8_t> &bytes, SavedOrders &out)
 bool Read(const std::string &path, SavedOrders &out)
 {
     out = {};
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat info { };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
-        close(fd);
-        return false;
-    }
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    return done == bytes.size() && Parse(bytes, out);
+    std::vector<uint8_t> bytes;
+    return ReadOwnFile(path, kMaxFileBytes, bytes) == OwnFileRead::Read && Parse(bytes, out);
 }
 
 bool Write(const std::string &path, const SavedOrders &orders)

@@ -1,4 +1,5 @@
 #include "OwnFile.h"
+#include "ReadExactly.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +45,25 @@ bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size,
     if (!ok)
         unlink(temp.c_str());
     return ok;
+}
+
+OwnFileRead ReadOwnFile(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &out)
+{
+    out.clear();
+    // O_NONBLOCK: a FIFO under the name would otherwise wait for a writer forever.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? OwnFileRead::Missing : OwnFileRead::Refused;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxSize;
+    if (ok) {
+        out.resize(static_cast<std::size_t>(st.st_size));
+        ok = ReadExactly(fd, 0, out.size(), out.data());
+    }
+    close(fd);
+    if (!ok)
+        out.clear();
+    return ok ? OwnFileRead::Read : OwnFileRead::Refused;
 }
 
 } // namespace engine

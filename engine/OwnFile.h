@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,5 +17,17 @@ enum class Durability {
 // beside it, then a rename. Only a regular file of that name (or none) is replaced; whatever
 // else holds the name (a FIFO, a device, a folder, a link) is left alone and the call fails.
 bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size, Durability durability);
+
+// What reading one of the engine's own files found.
+enum class OwnFileRead {
+    Read, //!< the whole file is in `out`
+    Missing, //!< nothing holds the name
+    Refused, //!< something else holds it, the file is over the cap, or it cannot be read whole
+};
+
+// Reads the engine's own file at `path` whole when it is a regular file of at most `maxSize`
+// bytes. A link under the name is not followed, nor is a FIFO waited on; `out` is empty unless
+// the file was read.
+OwnFileRead ReadOwnFile(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &out);
 
 } // namespace engine

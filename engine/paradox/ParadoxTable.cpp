@@ -1,9 +1,10 @@
 #include "engine/paradox/ParadoxTable.h"
 
+#include "engine/ByteReader.h"
+#include "engine/ReadExactly.h"
 #include "engine/paradox/ParadoxFormat.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,35 +13,6 @@
 namespace paradox {
 
 namespace {
-
-    // Little-endian header numbers. Callers have checked that the bytes are there.
-    uint16_t ReadU16(const uint8_t *bytes, std::size_t at)
-    {
-        return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-    }
-
-    uint16_t ReadU16(const FileBytes &bytes, std::size_t at) { return ReadU16(bytes.data(), at); }
-
-    uint32_t ReadU32(const FileBytes &bytes, std::size_t at)
-    {
-        return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8
-            | static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-    }
-
-    // Reads exactly `size` bytes at `offset`; false when the file holds fewer there.
-    bool PreadAll(int fd, std::size_t offset, std::size_t size, uint8_t *dest)
-    {
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t got = ::pread(fd, dest + done, size - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            done += static_cast<std::size_t>(got);
-        }
-        return true;
-    }
 
     FileIdentity IdentityFrom(const struct stat &info)
     {
@@ -145,7 +117,8 @@ Error Table::Open(const std::string &path, std::shared_ptr<const Table> &out)
         // A small table is read whole at once: it then keeps its version whatever happens to
         // the file.
         table->m_bytes.resize(table->m_fileSize);
-        if (!PreadAll(table->m_fd, 0, table->m_fileSize, table->m_bytes.data()) || !table->StillSameFile())
+        if (!engine::ReadExactly(table->m_fd, 0, table->m_fileSize, table->m_bytes.data())
+            || !table->StillSameFile())
             return Error::Changed;
         table->m_resident = true;
         ::close(table->m_fd);
@@ -200,7 +173,8 @@ bool Table::Adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCo
         const std::size_t block = (at - headerSize) / m_blockSize;
         const std::size_t inBlock = (at - headerSize) % m_blockSize;
         if (block >= blocksInFile || inBlock < kBlockHeaderSize
-            || (inBlock - kBlockHeaderSize) % m_recordSize != 0 || inBlock + m_recordSize > m_blockSize)
+            || (inBlock - kBlockHeaderSize) % m_recordSize != 0
+            || !engine::ByteReader::Inside(inBlock, m_recordSize, m_blockSize))
             return false;
     }
     m_records = std::move(saved.records);
@@ -236,7 +210,7 @@ Error Table::Finish(std::shared_ptr<Table> table, std::shared_ptr<const Table> &
 
 bool Table::ReadAt(std::size_t offset, std::size_t size, uint8_t *dest) const
 {
-    if (offset > m_fileSize || size > m_fileSize - offset)
+    if (!engine::ByteReader::Inside(offset, size, m_fileSize))
         return false;
     if (size == 0)
         return true; // an empty file's buffers have no storage to copy from or to
@@ -244,7 +218,7 @@ bool Table::ReadAt(std::size_t offset, std::size_t size, uint8_t *dest) const
         std::memcpy(dest, m_bytes.data() + offset, size);
         return true;
     }
-    return PreadAll(m_fd, offset, size, dest);
+    return engine::ReadExactly(m_fd, offset, size, dest);
 }
 
 bool Table::StillSameFile() const
@@ -269,7 +243,7 @@ Error Table::ReadRecord(uint32_t i, uint8_t *dest) const
         return Error::None;
     }
     // Checked after the read: a write that landed before it changed the identity.
-    if (!PreadAll(m_fd, m_records[i], m_recordSize, dest) || !StillSameFile())
+    if (!engine::ReadExactly(m_fd, m_records[i], m_recordSize, dest) || !StillSameFile())
         return Error::Changed;
     // A small table of which a good part has been read one record at a time (a link table,
     // looked up for every event) is cheaper read whole: one read instead of a read for each of
@@ -296,7 +270,7 @@ const std::vector<uint32_t> &Table::RecordsInFileOrder() const
 bool Table::ReadPiece(std::size_t offset, std::size_t size, FileBytes &piece) const
 {
     piece.resize(size);
-    return PreadAll(m_fd, offset, size, piece.data());
+    return engine::ReadExactly(m_fd, offset, size, piece.data());
 }
 
 Error Table::LoadAll() const
@@ -304,7 +278,7 @@ Error Table::LoadAll() const
     if (m_resident)
         return Error::None;
     FileBytes bytes(m_fileSize);
-    if (!PreadAll(m_fd, 0, m_fileSize, bytes.data()) || !StillSameFile())
+    if (!engine::ReadExactly(m_fd, 0, m_fileSize, bytes.data()) || !StillSameFile())
         return Error::Changed;
     m_bytes = std::move(bytes);
     m_resident = true;
@@ -316,46 +290,56 @@ Error Table::LoadAll() const
     return Error::None;
 }
 
-Error Table::Load(const FileBytes &header)
+Error Table::Load(const FileBytes &bytes)
 {
     using namespace format;
-    const std::size_t fileSize = m_fileSize;
-    const std::size_t available = header.size();
-    if (available < kFixedHeaderEnd)
+    const engine::ByteReader header(bytes.data(), bytes.size());
+    if (!header.Fits(0, kFixedHeaderEnd))
+        return Error::TooShort;
+    uint8_t fileType = 0;
+    uint8_t blockKb = 0;
+    uint16_t headerSize = 0;
+    uint16_t fieldCount = 0;
+    uint16_t firstBlock = 0;
+    uint16_t fileBlocks = 0;
+    uint32_t encryption1 = 0;
+    uint32_t recordCount = 0;
+    if (!header.U8(kFileVersion, m_fileVersion) || !header.U8(kFileType, fileType)
+        || !header.U16(kHeaderSize, headerSize) || !header.U8(kMaxTableSize, blockKb)
+        || !header.U16(kRecordSize, m_recordSize) || !header.U32(kEncryption1, encryption1)
+        || !header.U16(kNumFields, fieldCount) || !header.U16(kPrimaryKeyFields, m_keyFields)
+        || !header.U32(kNumRecords, recordCount) || !header.U16(kFirstBlock, firstBlock)
+        || !header.U16(kFileBlocks, fileBlocks) || !header.U8(kSortOrder, m_sortOrderByte))
         return Error::TooShort;
 
-    m_fileVersion = header[kFileVersion];
     m_version = FormatLevel(m_fileVersion);
     if (m_version == 0)
         return Error::BadHeader;
     const bool extended = m_fileVersion >= 5;
     const std::size_t fieldTable = extended ? kExtendedHeaderEnd : kFixedHeaderEnd;
-    if (available < fieldTable)
+    uint32_t encryption2 = 0;
+    uint16_t codePage = 0;
+    if (!header.Fits(0, fieldTable)
+        || (extended && (!header.U32(kEncryption2, encryption2) || !header.U16(kDosCodePage, codePage))))
         return Error::TooShort;
 
-    const uint8_t fileType = header[kFileType];
     if (fileType != kFileTypeKeyed && fileType != kFileTypeUnkeyed)
         return Error::BadHeader; // an index file, or damage
 
-    const std::size_t headerSize = ReadU16(header, kHeaderSize);
     if (headerSize < fieldTable)
         return Error::BadHeader;
-    if (headerSize > fileSize)
+    if (headerSize > m_fileSize || !header.Fits(0, headerSize))
         return Error::TooShort;
 
-    const unsigned blockKb = header[kMaxTableSize];
     if (blockKb < kMinBlockKb || blockKb > kMaxBlockKb)
         return Error::BadHeader;
-    m_blockSize = blockKb * 1024;
+    m_blockSize = blockKb * 1024u;
 
-    m_recordSize = ReadU16(header, kRecordSize);
     if (m_recordSize == 0 || m_recordSize > m_blockSize - kBlockHeaderSize)
         return Error::BadHeader;
 
     // Encryption: a known scheme is refused as such; words that are no scheme are damage.
-    const uint32_t encryption1 = ReadU32(header, kEncryption1);
     if (extended) {
-        const uint32_t encryption2 = ReadU32(header, kEncryption2);
         if (encryption1 != 0 && encryption1 != kEncryptionMarker)
             return Error::BadHeader;
         if (encryption2 != 0)
@@ -364,50 +348,45 @@ Error Table::Load(const FileBytes &header)
         return Error::Encrypted;
     }
 
-    const std::size_t fieldCount = ReadU16(header, kNumFields);
     if (fieldCount < 1 || fieldCount > 255)
         return Error::BadFieldTable;
-    m_keyFields = ReadU16(header, kPrimaryKeyFields);
     if (m_keyFields > fieldCount)
         return Error::BadHeader;
 
-    if (extended) {
-        const uint16_t codePage = ReadU16(header, kDosCodePage);
+    if (extended)
         m_codePage = codePage == 0 ? 437 : codePage;
-    }
 
-    if (const Error error = LoadFields(header, fieldTable, headerSize, fieldCount); error != Error::None)
+    if (const Error error = LoadFields(header.Part(0, headerSize), fieldTable, fieldCount);
+        error != Error::None)
         return error;
     if (m_keyFields > 0) {
         const Field &last = m_fields[m_keyFields - 1u];
         m_keyPrefixSize = static_cast<uint16_t>(last.offset + last.size); // <= record size
     }
 
-    const uint32_t recordCount = ReadU32(header, kNumRecords);
     if (recordCount > kMaxRecords)
         return Error::TooLarge;
     if (m_saved != nullptr && Adopt(*m_saved, headerSize, recordCount)) {
         m_usedSavedLayout = true;
         return Error::None;
     }
-    return LoadBlocks(headerSize, ReadU16(header, kFirstBlock), recordCount, ReadU16(header, kFileBlocks));
+    return LoadBlocks(headerSize, firstBlock, recordCount, fileBlocks);
 }
 
-Error Table::LoadFields(
-    const FileBytes &header, std::size_t fieldTable, std::size_t headerSize, std::size_t count)
+Error Table::LoadFields(const engine::ByteReader &header, std::size_t fieldTable, std::size_t count)
 {
     using namespace format;
-    // Detect and prevent over-reads: everything below lies inside the header.
-    const std::size_t typesEnd = fieldTable + 2 * count;
-    if (typesEnd > headerSize)
+    // Two bytes a field: its type code and its size.
+    if (!header.FitsCount(fieldTable, count, 2))
         return Error::BadFieldTable;
+    const uint8_t *types = header.At(fieldTable);
 
     m_fields.resize(count);
     std::size_t offset = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Field &field = m_fields[i];
-        const uint8_t code = header[fieldTable + 2 * i];
-        const uint8_t size = header[fieldTable + 2 * i + 1];
+        const uint8_t code = types[2 * i];
+        const uint8_t size = types[2 * i + 1];
         field.type = TypeLetter(code);
         if (field.type == 0)
             return Error::UnknownFieldType;
@@ -427,27 +406,25 @@ Error Table::LoadFields(
     if (offset != m_recordSize)
         return Error::BadFieldTable;
 
+    // The header is at most 64 KB: none of these sums overflows.
     const std::size_t nameSlot = m_fileVersion >= 12 ? kTableNameSlot7 : kTableNameSlot;
-    std::size_t at = typesEnd + kPointerSize * (count + 1) + nameSlot;
+    std::size_t at = fieldTable + 2 * count + kPointerSize * (count + 1) + nameSlot;
     for (Field &field : m_fields) {
-        std::size_t end = at;
-        while (end < headerSize && header[end] != 0)
-            ++end;
-        if (end >= headerSize)
+        std::string_view name;
+        if (!header.Text(at, name))
             return Error::BadFieldTable; // a name without its terminator inside the header
-        field.name.assign(reinterpret_cast<const char *>(header.data() + at), end - at);
-        at = end + 1;
+        field.name.assign(name);
+        at += name.size() + 1;
     }
 
-    m_sortOrderByte = header[kSortOrder];
     if (m_fileVersion >= 5) {
-        // Detect and prevent over-reads: the name must end inside the header, within its cap.
-        const std::size_t nameAt = at + 2 * count; // both at most 64 KB: no overflow
-        std::size_t end = nameAt;
-        while (end < headerSize && end - nameAt <= kMaxSortOrderName && header[end] != 0)
-            ++end;
-        if (end < headerSize && header[end] == 0)
-            m_sortOrderName.assign(reinterpret_cast<const char *>(header.data() + nameAt), end - nameAt);
+        // The name, when it ends inside the header within its cap; a table without one is read
+        // all the same.
+        const std::size_t nameAt = at + 2 * count;
+        std::string_view name;
+        if (header.Fits(nameAt, 0)
+            && header.Part(nameAt, std::min(kMaxSortOrderName + 1, header.Size() - nameAt)).Text(0, name))
+            m_sortOrderName.assign(name);
     }
     return Error::None;
 }
@@ -485,25 +462,26 @@ Error Table::LoadBlocks(
         if (m_resident) {
             bytes = m_bytes.data() + start;
         } else {
-            if (!PreadAll(m_fd, start, count * m_blockSize, chunk.data()))
+            if (!engine::ReadExactly(m_fd, start, count * m_blockSize, chunk.data()))
                 return Error::Changed; // shorter than when it was opened
             bytes = chunk.data();
         }
         for (std::size_t i = 0; i < count; ++i) {
-            const uint8_t *block = bytes + i * m_blockSize;
+            const engine::ByteReader block(bytes + i * m_blockSize, m_blockSize);
             const std::size_t b = first + i;
-            next[b] = ReadU16(block, 0);
-            const int addDataSize = static_cast<int16_t>(ReadU16(block, 4));
+            uint16_t addDataSize = 0;
+            if (!block.U16(0, next[b]) || !block.U16(4, addDataSize))
+                continue;
             // The offset of the last record from the first: a whole number of records, -1
             // record when the block is empty, and the records inside the block.
-            const int used = addDataSize + m_recordSize;
-            if (used < 0 || used % m_recordSize != 0 || kBlockHeaderSize + std::size_t(used) > m_blockSize)
+            const int used = static_cast<int16_t>(addDataSize) + m_recordSize;
+            if (used < 0 || used % m_recordSize != 0 || !block.Fits(kBlockHeaderSize, std::size_t(used)))
                 continue;
             inBlock[b] = static_cast<uint16_t>(used / m_recordSize); // < 32 KB
             if (keepPrefixes) {
                 prefixAt[b] = prefixes.size();
                 for (std::size_t r = 0; r < inBlock[b]; ++r) {
-                    const uint8_t *record = block + kBlockHeaderSize + r * m_recordSize;
+                    const uint8_t *record = block.At(kBlockHeaderSize + r * m_recordSize);
                     prefixes.insert(prefixes.end(), record, record + m_keyPrefixSize);
                 }
             }

@@ -34,6 +34,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class ByteReader;
+}
+
 namespace paradox {
 
 // Bytes of a table file. Its elements are left uninitialised when the buffer is sized: the read
@@ -181,8 +185,8 @@ private:
     // not all there.
     bool ReadAt(std::size_t offset, std::size_t size, uint8_t *dest) const;
     Error Load(const FileBytes &header);
-    Error LoadFields(
-        const FileBytes &header, std::size_t fieldTable, std::size_t headerSize, std::size_t count);
+    // header: the header's bytes, up to the first block.
+    Error LoadFields(const engine::ByteReader &header, std::size_t fieldTable, std::size_t count);
     Error LoadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks);
     bool StillSameFile() const;
     // The records ordered by their place in the file, and one piece of it at a time.
