@@ -1,4 +1,5 @@
 #include "FieldInfo.h"
+#include "ByteReader.h"
 
 #include <cstring>
 
@@ -64,8 +65,7 @@ bool DescribeFields(const paradox::Table &table, std::vector<FieldInfo> &out)
         const TypeMap *t = Lookup(f.type);
         if (!t || f.size == 0 || (t->fixedSize && f.size != t->fixedSize))
             return false;
-        // Detect and prevent reads past the record.
-        if (f.offset > table.RecordSize() || f.size > table.RecordSize() - f.offset)
+        if (!ByteReader::Inside(f.offset, f.size, table.RecordSize())) // reads past the record
             return false;
         FieldInfo info;
         info.name = f.name;
