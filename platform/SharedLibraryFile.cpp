@@ -1,4 +1,5 @@
 #include "SharedLibraryFile.h"
+#include "ByteReader.h"
 #include "FileDescriptor.h"
 
 #include <elf.h>
@@ -28,13 +29,6 @@ bool ReadAt(int fd, uint64_t offset, void *into, std::size_t size)
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-// [offset, offset + length) lies inside a file of `fileSize` bytes.
-bool InsideFile(uint64_t offset, uint64_t length, uint64_t fileSize)
-{
-    // Detect and prevent integer overflow
-    return offset <= fileSize && length <= fileSize - offset;
 }
 
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -71,7 +65,7 @@ bool IsIntactSharedLibrary(const std::string &path)
     if (header.e_phnum == 0 || header.e_phnum > MaxProgramHeaders || header.e_phentsize != sizeof(ElfW(Phdr)))
         return false;
     const uint64_t tableSize = uint64_t { header.e_phnum } * sizeof(ElfW(Phdr));
-    if (!InsideFile(header.e_phoff, tableSize, fileSize))
+    if (!ByteReader::Inside(header.e_phoff, tableSize, fileSize))
         return false;
     std::vector<ElfW(Phdr)> segments(header.e_phnum);
     if (!ReadAt(fd.Get(), header.e_phoff, segments.data(), tableSize))
@@ -79,7 +73,7 @@ bool IsIntactSharedLibrary(const std::string &path)
 
     bool loadable = false;
     for (const ElfW(Phdr) & segment : segments) {
-        if (!InsideFile(segment.p_offset, segment.p_filesz, fileSize))
+        if (!ByteReader::Inside(segment.p_offset, segment.p_filesz, fileSize))
             return false;
         if (segment.p_type == PT_LOAD) {
             if (segment.p_filesz > segment.p_memsz)

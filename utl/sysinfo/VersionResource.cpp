@@ -1,5 +1,7 @@
 #include "utl/sysinfo/VersionResource.h"
 
+#include "platform/ByteReader.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -19,53 +21,6 @@ namespace {
     constexpr std::uint16_t ResourceTypeVersion = 16;
     constexpr std::uint32_t SubdirectoryBit = 0x80000000u;
     constexpr std::uint32_t NameIsStringBit = 0x80000000u;
-
-    // A checked view of outside bytes: every read goes through Fits first.
-    class ByteReader {
-    public:
-        ByteReader(const std::uint8_t *data, std::size_t size)
-            : m_data(data)
-            , m_size(size)
-        {
-        }
-
-        bool Fits(std::size_t offset, std::size_t size) const
-        {
-            // Detect and prevent integer overflow.
-            return offset <= m_size && size <= m_size - offset;
-        }
-
-        bool U16(std::size_t offset, std::uint16_t &out) const
-        {
-            if (!Fits(offset, 2))
-                return false;
-            out = static_cast<std::uint16_t>(m_data[offset] | (m_data[offset + 1] << 8));
-            return true;
-        }
-
-        bool U32(std::size_t offset, std::uint32_t &out) const
-        {
-            if (!Fits(offset, 4))
-                return false;
-            out = static_cast<std::uint32_t>(m_data[offset])
-                | (static_cast<std::uint32_t>(m_data[offset + 1]) << 8)
-                | (static_cast<std::uint32_t>(m_data[offset + 2]) << 16)
-                | (static_cast<std::uint32_t>(m_data[offset + 3]) << 24);
-            return true;
-        }
-
-        // The bytes [offset, offset + size); callers check Fits first.
-        ByteReader Part(std::size_t offset, std::size_t size) const
-        {
-            return ByteReader(m_data + offset, size);
-        }
-
-        std::size_t Size() const { return m_size; }
-
-    private:
-        const std::uint8_t *m_data;
-        std::size_t m_size;
-    };
 
     constexpr std::size_t AlignUp4(std::size_t offset) { return (offset + 3) & ~std::size_t { 3 }; }
 
