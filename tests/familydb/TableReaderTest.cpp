@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace fdbtest {
 namespace {
@@ -44,6 +47,31 @@ namespace {
         std::string Catalog(const std::string &table) const
         {
             return zztest::ReadFile(Db() / (table + ".zzindex"));
+        }
+
+        // A person's first and last name, as a lookup by identifier finds them.
+        using Names = std::pair<std::string, std::string>;
+        static std::optional<Names> NamesOf(IndividualTableReader &people, int32_t id)
+        {
+            IndividualRecord person;
+            person.IndividualId = id;
+            if (!people.FindById(person))
+                return std::nullopt;
+            return Names { person.FirstNameText(), person.LastNameText() };
+        }
+
+        // Individual 3 of the small database, in Windows-1252.
+        inline static const Names kPersonThree { "\xC5sa",
+            "\xD6"
+            "berg" };
+
+        static std::optional<std::string> FamilyNameOf(FamilyTableReader &families, int32_t id)
+        {
+            FamilyRecord family;
+            family.FamilyId = id;
+            if (!families.FindById(family))
+                return std::nullopt;
+            return std::string(family.FamilyNameText());
         }
 
         static std::vector<std::string> Titles(EventTableReader &reader)
@@ -99,16 +127,9 @@ namespace {
         ASSERT_TRUE(Open());
 
         IndividualTableReader people;
-        IndividualRecord person;
-        person.IndividualId = 9;
-        ASSERT_TRUE(people.FindById(person));
-        EXPECT_EQ(person.FirstNameText(), "Elsa");
-        EXPECT_EQ(person.LastNameText(), "");
+        EXPECT_EQ(NamesOf(people, 9), Names("Elsa", ""));
         FamilyTableReader families;
-        FamilyRecord family;
-        family.FamilyId = 4;
-        ASSERT_TRUE(families.FindById(family));
-        EXPECT_EQ(family.FamilyNameText(), "Fors");
+        EXPECT_EQ(FamilyNameOf(families, 4), "Fors");
         EXPECT_FALSE(std::filesystem::exists(Db() / "_ind.db.zzindex"));
         EXPECT_FALSE(std::filesystem::exists(Db() / "_family.db.zzindex"));
         EXPECT_TRUE(LogLines().empty());
@@ -149,13 +170,7 @@ namespace {
         WriteDatabase(description);
         ASSERT_TRUE(Open());
         IndividualTableReader people;
-        IndividualRecord person;
-        person.IndividualId = 3;
-        ASSERT_TRUE(people.FindById(person));
-        EXPECT_EQ(person.FirstNameText(), "\xC5sa");
-        EXPECT_EQ(person.LastNameText(),
-            "\xD6"
-            "berg");
+        EXPECT_EQ(NamesOf(people, 3), kPersonThree);
     }
 
     TEST_F(TableReaderTest, OrderingByATitleCreatesACaseInsensitiveIndexOnce)
@@ -260,19 +275,9 @@ namespace {
     {
         ASSERT_TRUE(Open());
         IndividualTableReader people;
-        IndividualRecord person;
-        person.IndividualId = 3;
-        ASSERT_TRUE(people.FindById(person));
-        EXPECT_EQ(person.FirstNameText(), "\xC5sa");
-        EXPECT_EQ(person.LastNameText(),
-            "\xD6"
-            "berg");
-
+        EXPECT_EQ(NamesOf(people, 3), kPersonThree);
         FamilyTableReader families;
-        FamilyRecord family;
-        family.FamilyId = 8;
-        ASSERT_TRUE(families.FindById(family));
-        EXPECT_EQ(family.FamilyNameText(), "Dahl");
+        EXPECT_EQ(FamilyNameOf(families, 8), "Dahl");
 
         IndividualRecord missing;
         std::memset(static_cast<void *>(&missing), 0x5A, sizeof missing);
@@ -288,9 +293,7 @@ namespace {
         EXPECT_EQ(noFamily.FamilyNameText(), "kept");
 
         // A found row after a miss.
-        family.FamilyId = 7;
-        ASSERT_TRUE(families.FindById(family));
-        EXPECT_EQ(family.FamilyNameText(), "Lind");
+        EXPECT_EQ(FamilyNameOf(families, 7), "Lind");
         EXPECT_TRUE(LogLines().empty());
     }
 
@@ -434,11 +437,7 @@ namespace {
         ASSERT_TRUE(Open());
 
         IndividualTableReader people;
-        IndividualRecord person;
-        person.IndividualId = 5;
-        ASSERT_TRUE(people.FindById(person));
-        EXPECT_EQ(person.FirstNameText(), "Karin");
-        EXPECT_EQ(person.LastNameText(), "Sandberg-Nystr\xF6m");
+        EXPECT_EQ(NamesOf(people, 5), Names("Karin", "Sandberg-Nystr\xF6m"));
 
         // Name events with two extra fields still arrive in their four slots.
         std::vector<pxwriter::FieldSpec> linkFields = kinloomdb::NameEventFields();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
@@ -207,75 +208,63 @@ TEST_F(SettingsIniFile, ALinkedFileStaysLinked)
     EXPECT_EQ(zztest::ReadFile(target), "[Main]\nA=2\n");
 }
 
-TEST_F(SettingsIniFile, AFolderAtThePathReadsEmptyAndRefusesWrites)
+// Paths where a write cannot be made safely: the write is refused and nothing changes. A read
+// gives what the file holds, or nothing.
+TEST_F(SettingsIniFile, UnsafeWritesAreRefusedAndLeaveEverythingAsItWas)
 {
-    std::filesystem::create_directory(path);
-    const IniFile ini(path);
-    EXPECT_EQ(ini.ReadString("Main", "DBPath"), "");
-    EXPECT_FALSE(ini.WriteString("Main", "DBPath", "custom"));
-    EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
-}
-
-TEST_F(SettingsIniFile, MissingFolderRefusesWrites)
-{
-    const std::string inMissing = (folder / "gone/vkl.INI").string();
-    EXPECT_FALSE(IniFile(inMissing).WriteString("Main", "DBPath", "custom"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "gone"));
-}
-
-TEST_F(SettingsIniFile, ReadOnlyFolderLeavesTheFileAsItWas)
-{
-    zztest::WriteFile(path, SharedFile);
-    ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
-    const bool asExpected = zztest::RunUnprivileged([this] {
-        const IniFile ini(path);
-        // Readable, but neither the folder nor the file may be written.
-        return ini.ReadString("Main", "NoRem") == "7,5,3,1998;" && !ini.WriteString("Main", "NoRem", "");
-    });
-    EXPECT_TRUE(asExpected);
-    EXPECT_EQ(zztest::ReadFile(path), SharedFile);
-    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
-}
-
-TEST_F(SettingsIniFile, UnreadableFileIsNeverOverwritten)
-{
-    zztest::WriteFile(path, SharedFile);
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    // The folder is writable: a writer that took the unreadable file for an empty one could
-    // replace it and lose every key.
-    ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
-    const bool asExpected = zztest::RunUnprivileged([this] {
-        const IniFile ini(path);
-        return ini.ReadString("Main", "NoRem").empty() && !ini.WriteString("Main", "NoRem", "");
-    });
-    EXPECT_TRUE(asExpected);
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    EXPECT_EQ(zztest::ReadFile(path), SharedFile);
-    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
-}
-
-TEST_F(SettingsIniFile, WriteProtectedFileIsNotReplaced)
-{
-    zztest::WriteFile(path, SharedFile);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    // The folder is writable, so a rename could replace the file despite its protection.
-    ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
-    const bool asExpected = zztest::RunUnprivileged([this] {
-        const IniFile ini(path);
-        return ini.ReadString("Main", "NoRem") == "7,5,3,1998;" && !ini.WriteString("Main", "NoRem", "");
-    });
-    EXPECT_TRUE(asExpected);
-    EXPECT_EQ(zztest::ReadFile(path), SharedFile);
-    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
-}
-
-TEST_F(SettingsIniFile, AFifoAtThePathDoesNotHang)
-{
-    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    const IniFile ini(path);
-    EXPECT_EQ(ini.ReadString("Main", "DBPath"), "");
-    EXPECT_FALSE(ini.WriteString("Main", "DBPath", "custom"));
+    using Kind = std::filesystem::file_type;
+    struct Case {
+        const char *name;
+        const char *file; // within the case's folder
+        std::function<void(const std::filesystem::path &folder, const std::string &path)> arrange;
+        bool unprivileged; // for the cases that rely on permissions, which root passes
+        std::string read; // what NoRem reads
+        Kind kindAfter;
+        bool fileKept; // the file still holds every byte it had
+    };
+    const auto sharedFile = [](mode_t fileMode, mode_t folderMode) {
+        return [=](const std::filesystem::path &folder, const std::string &path) {
+            zztest::WriteFile(path, SharedFile);
+            ASSERT_EQ(::chmod(path.c_str(), fileMode), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), folderMode), 0);
+        };
+    };
+    const Case cases[] = {
+        { "a folder at the path", "vkl.INI",
+            [](const auto &, const std::string &path) { std::filesystem::create_directory(path); }, false, "",
+            Kind::directory, false },
+        { "a missing folder", "gone/vkl.INI", [](const auto &, const std::string &) {}, false, "",
+            Kind::not_found, false },
+        { "a read-only folder", "vkl.INI", sharedFile(0644, 0555), true, "7,5,3,1998;", Kind::regular, true },
+        // The folder is writable: a writer that took the unreadable file for an empty one could
+        // replace it and lose every key.
+        { "an unreadable file", "vkl.INI", sharedFile(0, 0777), true, "", Kind::regular, true },
+        // The folder is writable, so a rename could replace the file despite its protection.
+        { "a write-protected file", "vkl.INI", sharedFile(0444, 0777), true, "7,5,3,1998;", Kind::regular,
+            true },
+        { "a FIFO at the path, which must not hang", "vkl.INI",
+            [](const auto &, const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, false,
+            "", Kind::fifo, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const zztest::TempFolder caseFolder;
+        const std::string file = (caseFolder / c.file).string();
+        c.arrange(caseFolder.Path(), file);
+        const std::string listing = zztest::FolderListing(caseFolder.Path());
+        const auto refused = [&] {
+            const IniFile ini(file);
+            return ini.ReadString("Main", "NoRem") == c.read
+                && !ini.WriteString("Main", "NoRem", "12,6,3,1998;");
+        };
+        EXPECT_TRUE(c.unprivileged ? zztest::RunUnprivileged(refused) : refused());
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), c.kindAfter);
+        EXPECT_EQ(zztest::FolderListing(caseFolder.Path()), listing) << "no file left behind";
+        if (c.fileKept) {
+            ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+            EXPECT_EQ(zztest::ReadFile(file), SharedFile);
+        }
+    }
 }
 
 } // namespace
