@@ -118,6 +118,10 @@ TEST(EngineSafety, TableFilesAreNeverChanged)
     auto after = Snapshot(folder.Path());
     EXPECT_TRUE(after.erase("_event.db.zzindex"));
     EXPECT_TRUE(after.erase("_ind.db.zzindex"));
+    // Saved orderings are the engine's own too; whether they are saved depends on how long ago
+    // the tables were written, which a slow run (a sanitizer build) makes long enough.
+    after.erase("_event.db.zzorder");
+    after.erase("_ind.db.zzorder");
     EXPECT_TRUE(after == before) << "a table or companion file changed, or a stray file appeared";
 }
 
