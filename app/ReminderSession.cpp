@@ -14,8 +14,6 @@ ReminderSession::ReminderSession(
 {
 }
 
-ReminderSession::~ReminderSession() = default;
-
 WordingSources ReminderSession::Sources()
 {
     WordingSources sources;

@@ -20,7 +20,6 @@ public:
     // programFolder ends with '/'.
     ReminderSession(SettingsFile &settings, SuppressionList &suppressions, const TableDate &today,
         std::string programFolder);
-    ~ReminderSession();
     ReminderSession(const ReminderSession &) = delete;
     ReminderSession &operator=(const ReminderSession &) = delete;
 
@@ -38,7 +37,6 @@ public:
     // Drops the kept readers, then closes the family database (readers left open would outlive
     // its cursors). Only the first call closes anything.
     void CloseDatabase();
-    bool DatabaseClosed() const noexcept { return m_closed; }
 
 private:
     SettingsFile &m_settings;
