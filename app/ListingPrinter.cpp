@@ -3,7 +3,7 @@
 #include "app/TerminalText.h"
 #include "familydb/EventMembers.h"
 #include "platform/Windows1252.h"
-#include "zizoridev/wording/DayHeading.h"
+#include "zizoridev/wording/HeaderText.h"
 #include "zizoridev/wording/LinkedNames.h"
 #include "zizoridev/wording/ReminderDetails.h"
 #include "zizoridev/wording/ReminderSentences.h"

@@ -7,7 +7,7 @@
 #include "app/ListOptions.h"
 #include "zizoridev/list/DaySpan.h"
 #include "zizoridev/wording/DatePatterns.h"
-#include "zizoridev/wording/DayHeading.h"
+#include "zizoridev/wording/HeaderText.h"
 
 #include <cstdlib>
 #include <optional>
