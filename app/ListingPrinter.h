@@ -21,7 +21,7 @@ class EventMembersLookup;
 //   day        the listing's day, "YYYY-MM-DD"
 //   kind       "today" (the event falls on the day) or "notice" (an advance notice due on it)
 //   picture    the row's picture code: the event's type, 162 for a notice
-//   title      the row's text as the text listing prints it
+//   title      the row's text (control characters as they are: JSON escapes them itself)
 //   eventId    the event's key in the event table
 //   eventType  the event's type code as stored (137 anniversary, 138 birthday, 160, 161 ...)
 //   date       the occurrence: the day itself, or the day a notice announces
