@@ -235,6 +235,37 @@ TEST_F(WindowEndToEnd, TheSessionsEndRecordsTheTickAndThePlacementLikeTheCloseBo
             + std::to_string(geometry.y() + geometry.height()) + ",0\r\nNoRem=" + dismissed + "\r\n");
 }
 
+// A stored placement is shown as stored and stored back unchanged, start after start, on a bare
+// X server and under a window manager (whose frame must not creep into the stored value).
+TEST_F(WindowEndToEnd, AStoredPlacementSurvivesEveryStartWithAndWithoutAWindowManager)
+{
+    WriteOneNoticeDue(stage);
+    const std::string stored = "40,60,740,554,0";
+    for (const bool windowManager : { false, true }) {
+        const char *run = windowManager ? "under openbox" : "without a window manager";
+        if (windowManager) {
+            ASSERT_TRUE(display.StartWindowManager()) << display.Error();
+        }
+        stage.WriteSettings("[Main]\r\nDBPath=custom\r\nSizeRem=" + stored + "\r\n");
+        for (int start = 1; start <= 3; ++start) {
+            Start();
+            const zztest::VirtualDisplay::Window window = display.FindWindow(Title, 15s);
+            ASSERT_NE(window, 0u) << run << ": " << program.readAllStandardError().toStdString();
+            const QRect expected(40, 60, 700, 494);
+            const auto settled = std::chrono::steady_clock::now() + 5s;
+            while (display.Geometry(window) != expected && std::chrono::steady_clock::now() < settled)
+                std::this_thread::sleep_for(20ms);
+            std::this_thread::sleep_for(300ms); // past the first paint's layout
+            EXPECT_EQ(display.Geometry(window), expected) << run << ", start " << start;
+            display.Close(window);
+            ASSERT_TRUE(program.waitForFinished(10000)) << run;
+            EXPECT_NE(stage.ReadSettings().find("SizeRem=" + stored + "\r\n"), std::string::npos)
+                << run << ", start " << start << ":\n"
+                << stage.ReadSettings();
+        }
+    }
+}
+
 // What is due is known before a display is needed: a day with nothing due ends as always, and
 // reminders that cannot be shown are one line on standard error and in the log, status 1, and
 // nothing stored.

@@ -114,10 +114,65 @@ VirtualDisplay::VirtualDisplay(int width, int height, int depth)
         XSetErrorHandler(IgnoreXErrors);
 }
 
+bool VirtualDisplay::StartWindowManager()
+{
+    if (m_display == nullptr || m_windowManagerPid > 0)
+        return m_windowManagerPid > 0;
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "DISPLAY=", 8) != 0)
+            environment.emplace_back(*entry);
+    }
+    environment.push_back("DISPLAY=" + m_name);
+    std::vector<char *> envp;
+    for (std::string &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = "openbox";
+    char *argv[] = { program.data(), nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "openbox", &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        m_error = std::string("cannot start openbox: ") + std::strerror(spawned);
+        return false;
+    }
+    m_windowManagerPid = pid;
+    // A window manager announces itself on the root window once it runs.
+    const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        const bool announced = XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False,
+                                   XA_WINDOW, &type, &format, &count, &after, &data)
+                == Success
+            && count == 1;
+        if (data != nullptr)
+            XFree(data);
+        if (announced)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    m_error = "openbox did not start";
+    return false;
+}
+
 VirtualDisplay::~VirtualDisplay()
 {
     if (m_display != nullptr)
         XCloseDisplay(m_display);
+    if (m_windowManagerPid > 0) {
+        kill(m_windowManagerPid, SIGTERM);
+        int status = 0;
+        while (waitpid(m_windowManagerPid, &status, 0) < 0 && errno == EINTR) { }
+    }
     if (m_serverPid > 0) {
         kill(m_serverPid, SIGTERM);
         int status = 0;
@@ -129,20 +184,29 @@ VirtualDisplay::Window VirtualDisplay::FindMapped(const std::string &title) cons
 {
     if (m_display == nullptr)
         return 0;
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable
-            && TitleOf(m_display, children[i]) == title)
-            found = children[i];
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
+    // A window manager puts each top-level window into a frame of its own: the window is then a
+    // child of a child of the root.
+    const auto search = [this, &title](auto &self, ::Window parentWindow, int depth) -> Window {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, parentWindow, &root, &parent, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes)
+                || attributes.map_state != IsViewable)
+                continue;
+            if (TitleOf(m_display, children[i]) == title)
+                found = children[i];
+            else if (depth > 0)
+                found = self(self, children[i], depth - 1);
+        }
+        if (children != nullptr)
+            XFree(children);
+        return found;
+    };
+    return search(search, DefaultRootWindow(m_display), 1);
 }
 
 VirtualDisplay::Window VirtualDisplay::FindWindow(

@@ -10,9 +10,9 @@ struct _XDisplay;
 
 namespace zztest {
 
-// An X server of the test's own (Xvfb, no window manager) on which the real program shows its
-// window, and the few things a user does to a window: find it by its title, look at it, close
-// it with the close box.
+// An X server of the test's own (Xvfb, no window manager unless one is started) on which the
+// real program shows its window, and the few things a user does to a window: find it by its
+// title, look at it, close it with the close box.
 class VirtualDisplay {
 public:
     using Window = unsigned long;
@@ -27,6 +27,10 @@ public:
     const std::string &Error() const noexcept { return m_error; }
     // The display name for $DISPLAY, ":N".
     const std::string &Name() const noexcept { return m_name; }
+
+    // Starts a window manager (openbox) on the display and waits until it manages windows; false
+    // when it cannot be started. It ends with the display.
+    bool StartWindowManager();
 
     // The mapped top-level window with that title, waiting up to `timeout`; 0 when none shows.
     Window FindWindow(const std::string &title, std::chrono::milliseconds timeout) const;
@@ -46,6 +50,7 @@ private:
     Window FindMapped(const std::string &title) const;
 
     int m_serverPid = -1;
+    int m_windowManagerPid = -1;
     std::string m_name;
     std::string m_error;
     ::_XDisplay *m_display = nullptr;
