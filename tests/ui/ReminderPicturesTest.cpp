@@ -71,6 +71,42 @@ TEST(ReminderRow, PicturesShowTheRowsBackgroundThroughTheirWhitePixels)
     }
 }
 
+// Whether the image holds a 2 x 2 block of pixels that are not all alike: drawn at its own
+// density, not a smaller picture blown up.
+bool HasFineDetail(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y < area.bottom(); y += 2)
+        for (int x = area.left(); x < area.right(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p)
+                return true;
+        }
+    return false;
+}
+
+// On a high-density screen the rows' pictures (and the details label's) are drawn at twice the
+// size into the same 12 x 12 place, as the button strips are.
+TEST(ReminderRow, PicturesHaveHighDensityVersions)
+{
+    const QPalette palette = TestPalette();
+    for (const int number : { 137, 138, 160, 161, 162 }) {
+        const QImage large = LoadPicture(number, 2.0);
+        ASSERT_EQ(large.size(), QSize(24, 24)) << number;
+        EXPECT_EQ(large.deviceIndependentSize(), QSizeF(12, 12)) << number;
+        EXPECT_TRUE(HasFineDetail(large, large.rect())) << number;
+
+        QImage row(300 * 2, ReminderRowHeight * 2, QImage::Format_RGB32);
+        row.setDevicePixelRatio(2.0);
+        row.fill(Unpainted);
+        {
+            QPainter painter(&row);
+            PaintReminderRow(painter, QRect(0, 0, 300, ReminderRowHeight), "Anna", number, false, palette,
+                ReminderRowFont());
+        }
+        EXPECT_TRUE(HasFineDetail(row, QRect(6, 6, 24, 24))) << number;
+    }
+}
+
 TEST(ReminderRow, TextStartsAt24PixelsWithOrWithoutAPictureAndShowsAmpersands)
 {
     const QPalette palette = TestPalette();

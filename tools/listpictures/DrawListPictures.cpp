@@ -1,7 +1,8 @@
 // Draws the reminder list's pictures and the program icon into res/: pictures/137.png (heart,
 // anniversaries), 138.png (birthday cake), 160.png (balloons), 161.png (smiley) and 162.png (a
 // string tied round a finger, advance notices), each 12 by 12 pixels on white (the key colour
-// the list draws as transparent); and icons/128-N.png, the program icon at N by N pixels.
+// the list draws as transparent), with NNN@2x.png beside each, the same picture drawn at 24 by 24
+// for high-density screens; and icons/128-N.png, the program icon at N by N pixels.
 //   draw_list_pictures RES_FOLDER
 #include <QDir>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QPainterPath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 static QString outFolder;
 
@@ -34,6 +36,151 @@ static void grid(const char *name, const char *rows[12], QMap<char, QColor> colo
         }
     }
     img.save(outFolder + QString("/pictures/%1.png").arg(name));
+}
+
+// A picture for high-density screens, drawn at 24 by 24 with smooth edges and then made sharp:
+// the list draws exactly white pixels as transparent, so a pixel is either fully the picture's
+// (where the drawing covers at least half of it) or white; a half-white edge would show as a
+// pale fringe on the selected row's colour.
+static void large(const char *name, const std::function<void(QPainter &)> &draw)
+{
+    QImage art(24, 24, QImage::Format_ARGB32);
+    art.fill(Qt::transparent);
+    {
+        QPainter p(&art);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+    }
+    QImage img(24, 24, QImage::Format_RGB32);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const QColor c = art.pixelColor(x, y);
+            QColor out = c.alpha() >= 128 ? QColor(c.red(), c.green(), c.blue()) : QColor(255, 255, 255);
+            if (out == QColor(255, 255, 255) && c.alpha() >= 128)
+                out = QColor(254, 254, 254); // drawn white stays visible
+            img.setPixelColor(x, y, out);
+        }
+    }
+    img.save(outFolder + QString("/pictures/%1@2x.png").arg(name));
+}
+
+static QPen outline(QColor c, qreal width = 1.4)
+{
+    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+static void drawLargePictures()
+{
+    large("137", [](QPainter &p) {
+        QPainterPath heart;
+        heart.moveTo(12, 7);
+        heart.cubicTo(10, 2.5, 1.5, 2.5, 1.5, 9);
+        heart.cubicTo(1.5, 14, 7, 17.5, 12, 21.5);
+        heart.cubicTo(17, 17.5, 22.5, 14, 22.5, 9);
+        heart.cubicTo(22.5, 2.5, 14, 2.5, 12, 7);
+        p.setPen(outline(QColor(128, 0, 24), 1.6));
+        p.setBrush(QColor(220, 30, 48));
+        p.drawPath(heart);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 140, 150));
+        p.drawEllipse(QRectF(4.5, 6, 4, 3.5));
+    });
+    large("138", [](QPainter &p) {
+        // candles with their flames
+        const QColor candles[3] = { QColor(60, 120, 220), QColor(230, 60, 60), QColor(60, 120, 220) };
+        for (int i = 0; i < 3; ++i) {
+            const qreal x = 5 + i * 6;
+            p.setPen(Qt::NoPen);
+            p.setBrush(candles[i]);
+            p.drawRect(QRectF(x, 4.5, 2, 5));
+            p.setBrush(QColor(255, 140, 0));
+            p.drawEllipse(QRectF(x - 0.5, 0.5, 3, 4));
+            p.setBrush(QColor(255, 215, 0));
+            p.drawEllipse(QRectF(x + 0.25, 1.8, 1.5, 2.2));
+        }
+        // the layers of the cake
+        const QRectF cake(2.5, 9.5, 19, 10);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(214, 160, 90));
+        p.drawRect(cake);
+        p.setBrush(QColor(255, 240, 210));
+        p.drawRect(QRectF(2.5, 14.5, 19, 2));
+        QPainterPath icing;
+        icing.moveTo(2.5, 9.5);
+        icing.lineTo(21.5, 9.5);
+        icing.lineTo(21.5, 13);
+        for (qreal x = 21.5; x > 2.5; x -= 3.8)
+            icing.quadTo(x - 1.9, 15.5, x - 3.8, 13);
+        icing.closeSubpath();
+        p.setBrush(QColor(240, 120, 170));
+        p.drawPath(icing);
+        p.setPen(outline(QColor(120, 72, 36), 1.3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cake);
+        // the plate
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(150, 150, 160));
+        p.drawRoundedRect(QRectF(0.5, 19.5, 23, 2.5), 1, 1);
+    });
+    large("160", [](QPainter &p) {
+        p.setPen(outline(QColor(90, 90, 90), 1.1));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath strings;
+        strings.moveTo(7, 13.5);
+        strings.cubicTo(8, 17, 10, 19, 11, 23);
+        strings.moveTo(17, 15.5);
+        strings.cubicTo(15, 18, 12.5, 20, 11, 23);
+        p.drawPath(strings);
+        p.setPen(outline(QColor(60, 30, 70), 1.3));
+        p.setBrush(QColor(230, 50, 60));
+        p.drawEllipse(QRectF(1.5, 1.5, 11, 12));
+        p.setBrush(QColor(50, 120, 230));
+        p.drawEllipse(QRectF(11.5, 3.5, 11, 12));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 170, 170));
+        p.drawEllipse(QRectF(4, 4, 3, 3.5));
+        p.setBrush(QColor(150, 190, 255));
+        p.drawEllipse(QRectF(14, 6, 3, 3.5));
+    });
+    large("161", [](QPainter &p) {
+        p.setPen(outline(QColor(150, 100, 0), 1.5));
+        p.setBrush(QColor(255, 214, 40));
+        p.drawEllipse(QRectF(1, 1, 22, 22));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 40, 0));
+        p.drawEllipse(QRectF(7, 6.5, 2.6, 4.5));
+        p.drawEllipse(QRectF(14.4, 6.5, 2.6, 4.5));
+        p.setPen(outline(QColor(60, 40, 0), 1.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(5.5, 6.5, 13, 11), 200 * 16, 140 * 16);
+    });
+    large("162", [](QPainter &p) {
+        const QColor skin(246, 196, 150);
+        const QPen line = outline(QColor(140, 80, 50), 1.3);
+        // the fist below the raised finger
+        p.setPen(line);
+        p.setBrush(skin);
+        p.drawRoundedRect(QRectF(1.5, 12.5, 19, 10), 4, 4);
+        p.drawLine(QPointF(6.5, 14.5), QPointF(6.5, 17));
+        p.drawLine(QPointF(11.5, 14.5), QPointF(11.5, 17));
+        p.drawLine(QPointF(16, 14.5), QPointF(16, 17));
+        // the finger, with its nail
+        p.drawRoundedRect(QRectF(7, 0.8, 8, 15), 3.8, 3.8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 230, 220));
+        p.drawRoundedRect(QRectF(9, 2.2, 4, 3.5), 1.5, 1.5);
+        // the string round it, tied in a bow
+        p.setBrush(QColor(210, 20, 40));
+        p.drawRect(QRectF(7, 7, 8, 2.6));
+        p.setPen(outline(QColor(210, 20, 40), 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(15.5, 3.2, 5.5, 4.6));
+        p.drawLine(QPointF(15.8, 9), QPointF(21, 12.5));
+        p.drawLine(QPointF(15.8, 9), QPointF(18.5, 14));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(210, 20, 40));
+        p.drawEllipse(QPointF(15.6, 8.3), 1.7, 1.7);
+    });
 }
 
 // A calendar page with a heart, drawn at 256 by 256 and scaled to `size`.
@@ -186,6 +333,7 @@ int main(int argc, char **argv)
     grid("162", finger,
         { { 'O', QColor(140, 80, 50) }, { 's', QColor(246, 196, 150) }, { 'n', QColor(255, 230, 220) },
             { 'R', QColor(210, 20, 40) } });
+    drawLargePictures();
     for (int s : { 16, 24, 32, 48, 64, 128, 256 })
         icon(s);
     return 0;
