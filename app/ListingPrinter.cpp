@@ -78,6 +78,14 @@ ListingPrinter::~ListingPrinter() = default;
 
 void ListingPrinter::AddDay(const TableDate &day, const ReminderRowModel &rows)
 {
+    // Every row's details end with its linked names: looked up in one batch before they are
+    // asked for one by one.
+    if (m_options.details && m_sources.prepareLinkedNames) {
+        std::vector<int32_t> events;
+        for (int i = 0; i < rows.Collections().Count(); ++i)
+            events.push_back(rows.Collections().RecordAt(i)->EventId);
+        m_sources.prepareLinkedNames(events);
+    }
     if (m_options.json)
         AddJson(day, rows);
     else

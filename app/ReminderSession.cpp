@@ -18,6 +18,8 @@ WordingSources ReminderSession::Sources()
 {
     WordingSources sources;
     sources.linkedNames = [this](int32_t eventId) { return LinkedNames(eventId); };
+    sources.prepareLinkedNames
+        = [this](const std::vector<int32_t> &eventIds) { PrepareLinkedNames(eventIds); };
     return sources;
 }
 
@@ -25,16 +27,26 @@ std::string ReminderSession::LinkedNames(int32_t eventId)
 {
     if (m_closed)
         return ::LinkedNames(eventId);
-    if (!m_keptNames)
+    if (!m_keptNames.NamesOf)
         m_keptNames = KeptReadersLinkedNames();
-    return m_keptNames(eventId);
+    return m_keptNames.NamesOf(eventId);
+}
+
+void ReminderSession::PrepareLinkedNames(const std::vector<int32_t> &eventIds)
+{
+    // After the close, names come one by one from readers of their own.
+    if (m_closed)
+        return;
+    if (!m_keptNames.Prepare)
+        m_keptNames = KeptReadersLinkedNames();
+    m_keptNames.Prepare(eventIds);
 }
 
 void ReminderSession::CloseDatabase()
 {
     if (m_closed)
         return;
-    m_keptNames = nullptr;
+    m_keptNames = {};
     m_closed = true;
     CloseFamilyDatabase();
 }

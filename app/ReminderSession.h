@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class SettingsFile;
 class SuppressionList;
@@ -33,6 +34,9 @@ public:
     WordingSources Sources();
     // The names linked to the event; after CloseDatabase, from readers of their own.
     std::string LinkedNames(int32_t eventId);
+    // Looks the names of these events up in one batch through the kept readers; nothing after
+    // CloseDatabase.
+    void PrepareLinkedNames(const std::vector<int32_t> &eventIds);
 
     // Drops the kept readers, then closes the family database (readers left open would outlive
     // its cursors). Only the first call closes anything.
@@ -44,6 +48,6 @@ private:
     TableDate m_today;
     std::string m_programFolder;
     std::string m_helpPath;
-    std::function<std::string(int32_t eventId)> m_keptNames;
+    KeptLinkedNames m_keptNames;
     bool m_closed = false;
 };

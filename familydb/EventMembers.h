@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One person or family linked to an event, as the name-event table lists them.
@@ -28,8 +29,14 @@ public:
     // when the event has no links or the tables cannot be read.
     std::vector<EventMember> MembersOf(int32_t eventId);
 
+    // The members of many events at once, with what MembersOf would give for each: the links
+    // event by event, then every person and every family once, in the order of their
+    // identifiers, so that rows lying side by side in their tables are read one after another.
+    std::unordered_map<int32_t, std::vector<EventMember>> MembersOfEach(std::vector<int32_t> eventIds);
+
 private:
     struct Readers;
+    Readers &OpenReaders();
     std::unique_ptr<Readers> m_readers; // opened at the first lookup
 };
 

@@ -6,6 +6,12 @@ int ReminderRowModel::AddRow(std::string text, int itemValue)
     return Count() - 1;
 }
 
+void ReminderRowModel::SetTextAt(int index, std::string text)
+{
+    if (index >= 0 && index < Count())
+        m_rows[static_cast<std::size_t>(index)].text = std::move(text);
+}
+
 const std::string &ReminderRowModel::TextAt(int index) const noexcept
 {
     static const std::string none;

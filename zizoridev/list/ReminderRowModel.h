@@ -15,6 +15,8 @@ public:
 
     // Adds a row at the end (the list does not sort) and returns its index.
     int AddRow(std::string text, int itemValue);
+    // Replaces the text of a row; nothing happens outside 0..Count()-1.
+    void SetTextAt(int index, std::string text);
 
     int Count() const noexcept { return static_cast<int>(m_rows.size()); }
     // Empty text and item value 0 outside 0..Count()-1.

@@ -23,6 +23,13 @@ void AddReminderRow(ReminderRowModel &rows, std::string text, int itemValue, con
 ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
     const WordingSources &sources)
 {
+    // With a source that looks names up in one batch, the rows and their records come first, in
+    // title order, and their titles once the names they show have been looked up together;
+    // otherwise each row is titled as it is read.
+    const bool batch = static_cast<bool>(sources.prepareLinkedNames);
+    const auto title = [&](const EventRecord &record, int code, const TableDate &date) {
+        return batch ? std::string() : ReminderTitle(record, code, date, sources);
+    };
     ScanEnd end = ScanEnd::Whole;
     for (int attempt = 0; attempt < kListScanAttempts; ++attempt) {
         if (attempt > 0)
@@ -38,12 +45,12 @@ ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressi
                     entry.occurrence.Year(), entry.occurrence.Month(), entry.occurrence.Day());
                 if (suppressions.IsSuppressed(static_cast<uint32_t>(record.EventId), occurrence))
                     continue;
-                AddReminderRow(rows, ReminderTitle(record, EventNoticeRow, occurrence, sources),
-                    EventNoticeRow, record, true, occurrence);
+                AddReminderRow(rows, title(record, EventNoticeRow, occurrence), EventNoticeRow, record, true,
+                    occurrence);
             } else if (entry.kind == OccurrenceToday) {
                 // A row that falls today is always shown, dismissed or not.
                 const int16_t code = OwnTypeCode(record);
-                AddReminderRow(rows, ReminderTitle(record, code, today, sources), code, record, false, today);
+                AddReminderRow(rows, title(record, code, today), code, record, false, today);
             }
         }
         end = scanner.End();
@@ -55,6 +62,19 @@ ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressi
         rows.Clear();
         const std::string detail = TableDescription(FamilyTable::Event) + ": " + ScanEndText(end);
         ReportError(sid::ErrorOpeningFile, detail.c_str());
+    }
+    if (batch) {
+        const RowCollections &collections = rows.Collections();
+        std::vector<int32_t> named;
+        for (int i = 0; i < collections.Count(); ++i) {
+            if (TitleShowsLinkedNames(*collections.RecordAt(i)))
+                named.push_back(collections.RecordAt(i)->EventId);
+        }
+        sources.prepareLinkedNames(named);
+        for (int i = 0; i < collections.Count(); ++i)
+            rows.SetTextAt(i,
+                ReminderTitle(
+                    *collections.RecordAt(i), rows.ItemValueAt(i), *collections.DateAt(i), sources));
     }
     rows.Select(0);
     return end;

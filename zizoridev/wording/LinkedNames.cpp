@@ -32,7 +32,7 @@ std::string ComposeLinkedNames(const std::vector<EventMember> &members)
 
 std::string LinkedNames(int32_t eventId) { return ComposeLinkedNames(MembersOfEvent(eventId)); }
 
-std::function<std::string(int32_t eventId)> KeptReadersLinkedNames()
+KeptLinkedNames KeptReadersLinkedNames()
 {
     // The names of an event are asked for twice (its title, its details): the second time they
     // come from memory. The readers keep the version of the tables they were opened on, so the
@@ -42,7 +42,8 @@ std::function<std::string(int32_t eventId)> KeptReadersLinkedNames()
         std::unordered_map<int32_t, std::string> names;
     };
     auto kept = std::make_shared<Kept>();
-    return [kept](int32_t eventId) {
+    KeptLinkedNames source;
+    source.NamesOf = [kept](int32_t eventId) {
         const auto found = kept->names.find(eventId);
         if (found != kept->names.end())
             return found->second;
@@ -50,4 +51,16 @@ std::function<std::string(int32_t eventId)> KeptReadersLinkedNames()
         kept->names.emplace(eventId, names);
         return names;
     };
+    source.Prepare = [kept](const std::vector<int32_t> &eventIds) {
+        std::vector<int32_t> unknown;
+        for (const int32_t eventId : eventIds) {
+            if (kept->names.find(eventId) == kept->names.end())
+                unknown.push_back(eventId);
+        }
+        if (unknown.empty())
+            return;
+        for (auto &[eventId, members] : kept->lookup.MembersOfEach(std::move(unknown)))
+            kept->names.emplace(eventId, ComposeLinkedNames(members));
+    };
+    return source;
 }

@@ -16,7 +16,13 @@ std::string ComposeLinkedNames(const std::vector<EventMember> &members);
 // lists none or cannot be read.
 std::string LinkedNames(int32_t eventId);
 
-// The same as one function that keeps its readers (an EventMembersLookup) from one event to the
-// next, and the names it found, for as long as the function or a copy of it lives: for a caller
-// that asks about many events. Drop it before the database is closed.
-std::function<std::string(int32_t eventId)> KeptReadersLinkedNames();
+// The names of many events through one set of readers (an EventMembersLookup), which it keeps
+// from one event to the next, with the names it found, for as long as it or a copy of it lives:
+// for a caller that asks about many events. Prepare looks the events up in one batch (see
+// EventMembersLookup::MembersOfEach) before their names are asked for one by one; NamesOf gives
+// what LinkedNames would. Drop it before the database is closed.
+struct KeptLinkedNames {
+    std::function<std::string(int32_t eventId)> NamesOf;
+    std::function<void(const std::vector<int32_t> &eventIds)> Prepare;
+};
+KeptLinkedNames KeptReadersLinkedNames();

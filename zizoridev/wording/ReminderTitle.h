@@ -15,3 +15,10 @@
 //   any other  "Title (linked names)", or the title alone when nobody is linked
 std::string ReminderTitle(
     const EventRecord &record, int code, const TableDate &date, const WordingSources &sources = {});
+
+// Whether the record's titles (on its own day and in its notices) show the names linked to it.
+constexpr bool TitleShowsLinkedNames(const EventRecord &record) noexcept
+{
+    const int16_t code = OwnTypeCode(record);
+    return code != EventAnniversary && code != EventBirthday && code != EventPlain;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the title and details texts take from outside the record: the user's date patterns and
 // the names linked to an event. By default the system locale and the family database; a test
@@ -13,4 +14,7 @@
 struct WordingSources {
     DatePatterns patterns = DatePatterns::FromSystemLocale();
     std::function<std::string(int32_t eventId)> linkedNames = LinkedNames;
+    // Told the events whose linked names are about to be asked for, so that a source can look
+    // them up in one batch; none by default.
+    std::function<void(const std::vector<int32_t> &eventIds)> prepareLinkedNames = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -117,6 +118,38 @@ TEST_F(TodaysList, StoredNoticeCodeFallingTodayIsNoNotice)
     EXPECT_EQ(m_rows.ItemValueAt(1), EventWithPeople);
     EXPECT_FALSE(m_rows.Collections().IsNoticeAt(1));
     EXPECT_EQ(*m_rows.Collections().DateAt(1), TableDate(1999, 3, 10));
+}
+
+// The names shown in titles are asked for in one batch first: every row whose title shows them
+// (notices too), none of the birthdays or plain rows.
+TEST_F(TodaysList, TheNamesOfTheTitlesArePreparedInOneBatch)
+{
+    OpenDatabase(json::array({
+        Event(3, "Odd row", 162, "1990-03-10", "yearly"),
+        WithNotice(Event(4, "Party", 161, "1990-03-12", "yearly"), 14),
+        Event(5, "Zoe", 138, "1990-03-10", "yearly"),
+        Event(6, "Bins", 160, "1990-03-10", "yearly"),
+        Event(7, "Meeting", 161, "1990-03-10", "yearly"),
+    }));
+    std::vector<std::vector<int32_t>> batches;
+    bool askedBeforeBatch = false;
+    m_sources.prepareLinkedNames = [&](const std::vector<int32_t> &ids) { batches.push_back(ids); };
+    m_sources.linkedNames = [&](int32_t id) {
+        askedBeforeBatch = askedBeforeBatch || batches.empty();
+        return "N" + std::to_string(id);
+    };
+    Build(1999, 3, 10);
+
+    ASSERT_EQ(batches.size(), 1u);
+    std::sort(batches[0].begin(), batches[0].end());
+    EXPECT_EQ(batches[0], (std::vector<int32_t> { 3, 4, 7 }));
+    EXPECT_FALSE(askedBeforeBatch);
+    std::vector<std::string> titles;
+    for (int i = 0; i < m_rows.Count(); ++i)
+        titles.push_back(m_rows.TextAt(i));
+    EXPECT_EQ(titles,
+        (std::vector<std::string> {
+            "Bins", "Meeting (N7)", "Odd row (N3)", "(3/12) Party (N4)", "Zoe - 9th Birthday" }));
 }
 
 // The titles are listed in the table's international order: accented letters with their base

@@ -80,9 +80,16 @@ TEST_F(WordingDatabaseTest, KeptReadersGiveTheNamesOfEachEventInAnyOrder)
     const std::vector<std::pair<int32_t, std::string>> asked
         = { { 3, third }, { 2, "" }, { 1, first }, { 12345, "" }, { 3, third }, { 1, first } };
     for (const auto &[id, names] : asked) {
-        EXPECT_EQ(kept(id), names) << id;
+        EXPECT_EQ(kept.NamesOf(id), names) << id;
         EXPECT_EQ(LinkedNames(id), names) << id; // readers of its own, beside the kept ones
     }
+
+    // Looked up in one batch (the events in any order, twice, unknown, without links), then asked
+    // one by one: the same names, the family and the member found nowhere among them.
+    const auto batch = KeptReadersLinkedNames();
+    batch.Prepare({ 3, 12345, 1, 2, 3 });
+    for (const auto &[id, names] : asked)
+        EXPECT_EQ(batch.NamesOf(id), names) << id;
 }
 
 TEST_F(WordingDatabaseTest, TitleAndDetailsAskTheDatabaseByDefault)
