@@ -266,6 +266,49 @@ TEST_F(WindowEndToEnd, AStoredPlacementSurvivesEveryStartWithAndWithoutAWindowMa
     }
 }
 
+// A Wayland compositor tells a client nothing of where its window is (Qt reads 0,0): the
+// placement stored at the end keeps the stored position and takes the window's size and state.
+TEST_F(WindowEndToEnd, OnWaylandTheStoredPositionIsKept)
+{
+    WriteOneNoticeDue(stage);
+    stage.WriteSettings("[Main]\r\nDBPath=custom\r\nSizeRem=40,60,740,554,0\r\n");
+    zztest::TempFolder runtime("zzwayland");
+    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+    QProcess compositor;
+    QProcessEnvironment compositorEnvironment = QProcessEnvironment::systemEnvironment();
+    compositorEnvironment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path().string()));
+    compositor.setProcessEnvironment(compositorEnvironment);
+    compositor.start("weston", { "--backend=headless-backend.so", "--socket=zz-wayland", "--idle-time=0" });
+    ASSERT_TRUE(compositor.waitForStarted(5000)) << "weston is needed: scripts/install-deps.sh --tests";
+    const auto socketUp = std::chrono::steady_clock::now() + 10s;
+    while (!std::filesystem::exists(runtime / "zz-wayland") && std::chrono::steady_clock::now() < socketUp)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(std::filesystem::exists(runtime / "zz-wayland"));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("QT_SCALE_FACTOR");
+    environment.remove("VALMOR_REGISTRY");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path().string()));
+    environment.insert("WAYLAND_DISPLAY", "zz-wayland");
+    environment.insert("QT_QPA_PLATFORM", "wayland");
+    environment.insert("LSAN_OPTIONS", "suppressions=" ZZ_X11_LEAK_SUPPRESSIONS);
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(stage.Folder().string()));
+    program.start(QString::fromStdString((stage / "zizoridev").string()), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    // Nothing outside the compositor sees the window: it is given time to show, then the
+    // session's end (SIGTERM) stores the placement as the close box would.
+    EXPECT_FALSE(program.waitForFinished(5000)) << program.readAllStandardError().toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    compositor.terminate();
+    compositor.waitForFinished(5000);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_NE(stage.ReadSettings().find("SizeRem=40,60,740,554,0\r\n"), std::string::npos)
+        << stage.ReadSettings();
+}
+
 // What is due is known before a display is needed: a day with nothing due ends as always, and
 // reminders that cannot be shown are one line on standard error and in the log, status 1, and
 // nothing stored.
