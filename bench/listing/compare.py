@@ -5,7 +5,7 @@ Beside them: a listing over a span of days and the calendar export of that span.
 
 Generates a random family database with the project's kinloomdb tool, writes the same events as a
 reminder file (with plain rules, and with ordinals and computed rules) and the yearly ones as a
-birthday file, then runs each program several times in one go and reports the median wall time
+birthday file, then runs every program in turns, several rounds, and reports the median wall time
 and the peak memory (maximum resident set) of each, side by side; with them the program's window
 from process start to first paint, beside a bare Qt Widgets dialog (offscreen platform).
 """
@@ -119,25 +119,31 @@ def write_birthdays(events, path):
             out.write(f"{event['Title'].replace('=', '-')}={when} {kind}{warn}\n")
 
 
-def measure(command, cwd, runs):
-    """Median and fastest wall time in ms, peak resident memory in MiB, and the output lines.
+def measure_all(commands, cwd, runs):
+    """Median and fastest wall time in ms, peak resident memory in MiB, and the output lines of
+    each command, run in turns (one run of each, then the next round), so that a machine whose
+    load changes during the comparison weighs on every program alike.
 
     GNU time reports the peak of the measured program itself: a child forked from this script
     would also count the interpreter's own memory from before its exec.
     """
-    times, peak, lines = [], 0, 0
+    times = [[] for _ in commands]
+    peaks = [0.0 for _ in commands]
+    lines = [0 for _ in commands]
     for i in range(runs + 1):
-        start = time.perf_counter()
-        process = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=cwd, capture_output=True)
-        elapsed = (time.perf_counter() - start) * 1000
-        if process.returncode != 0:
-            sys.exit(f"{command[0]} failed: {process.stderr.decode(errors='replace')}")
-        if i == 0:
-            continue  # warm-up: caches, and the engine's first index build
-        times.append(elapsed)
-        peak = max(peak, int(process.stderr.decode().strip().splitlines()[-1]) / 1024)
-        lines = process.stdout.count(b"\n")
-    return statistics.median(times), min(times), peak, lines
+        for k, (_, command) in enumerate(commands):
+            start = time.perf_counter()
+            process = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=cwd, capture_output=True)
+            elapsed = (time.perf_counter() - start) * 1000
+            if process.returncode != 0:
+                sys.exit(f"{command[0]} failed: {process.stderr.decode(errors='replace')}")
+            if i == 0:
+                continue  # warm-up: caches, and the engine's first index build
+            times[k].append(elapsed)
+            peaks[k] = max(peaks[k], int(process.stderr.decode().strip().splitlines()[-1]) / 1024)
+            lines[k] = process.stdout.count(b"\n")
+    return [(name, statistics.median(times[k]), min(times[k]), peaks[k], lines[k])
+            for k, (name, _) in enumerate(commands)]
 
 
 def run_size(args, build, events_count):
@@ -201,9 +207,9 @@ def run_size(args, build, events_count):
                 ("dialog with text, first paint", offscreen + ["./zz_first_paint", "text"]),
             ]
         print(f"{len(events)} events, {individuals} individuals, {families} families, {links} links "
-              f"({table_bytes / 1048576:.1f} MiB of tables); {args.runs} runs each after one warm-up; "
+              f"({table_bytes / 1048576:.1f} MiB of tables); {args.runs} runs each, in turns, after one warm-up; "
               f"day {args.date}", flush=True)
-        results = [(name, *measure(command, stage, args.runs)) for name, command in commands]
+        results = measure_all(commands, stage, args.runs)
         base = results[0][1]
         print(f"{'program':30} {'median ms':>10} {'min ms':>8} {'peak MiB':>9} {'lines':>6} {'vs listing':>10}")
         for name, median, fastest, peak, lines in results:
