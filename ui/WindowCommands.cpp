@@ -9,6 +9,18 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
+namespace {
+
+bool IsRegularFile(const std::string &path)
+{
+    struct stat st { };
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
 WindowCommands::WindowCommands(WindowCommandHost host)
     : m_host(std::move(host))
 {
@@ -29,12 +41,37 @@ std::vector<std::string> WindowCommands::CompanionCommand(int commandId) const
     std::string commandLine = m_host.launchExe ? m_host.launchExe() : std::string();
     if (commandLine.empty())
         commandLine = LoadString(commandId == command::StartStemvale ? sid::StemvaleExe : sid::CardloftExe);
+    // An unquoted line is read as the family's platform reads it: the longest part before a
+    // space that names an existing file is the program, spaces and all.
+    if (commandLine.find_first_of("\"'") == std::string::npos) {
+        for (std::size_t end = commandLine.size(); end != std::string::npos && end > 0;
+             end = commandLine.rfind(' ', end - 1)) {
+            const std::string program = PathFromStored(commandLine.substr(0, end));
+            if (program.find(' ') == std::string::npos)
+                break; // no space in it: the plain split below gives the same
+            if (IsRegularFile(program)) {
+                std::vector<std::string> words { program };
+                for (std::string &word : ProgramLauncher::SplitCommandLine(commandLine.substr(end)))
+                    words.push_back(std::move(word));
+                return words;
+            }
+        }
+    }
     std::vector<std::string> words = ProgramLauncher::SplitCommandLine(commandLine);
     // The setting may have been written on Windows ("C:\Valmor\Cardloft.exe"): its program is
     // a stored path. Arguments are the program's own business and stay as written.
     if (!words.empty())
         words.front() = PathFromStored(words.front());
     return words;
+}
+
+void WindowCommands::Start(const std::vector<std::string> &words) const
+{
+    if (!m_host.startProgram)
+        return;
+    if (!m_host.startProgram(words) && m_host.logLine)
+        m_host.logLine(
+            "Unable to start " + (words.empty() ? std::string("a program: none is set") : words.front()));
 }
 
 bool WindowCommands::Run(int commandId)
@@ -45,15 +82,13 @@ bool WindowCommands::Run(int commandId)
         // the program could be started, and its closing steps do not run.
         if (m_host.closeFamilyDatabase)
             m_host.closeFamilyDatabase();
-        if (m_host.startProgram)
-            m_host.startProgram({ FamilyTreeProgram() });
+        Start({ FamilyTreeProgram() });
         if (m_host.endDialog)
             m_host.endDialog();
         return true;
     case command::StartCardloft:
     case command::StartStemvale:
-        if (m_host.startProgram)
-            m_host.startProgram(CompanionCommand(commandId));
+        Start(CompanionCommand(commandId));
         return true;
     case command::Help:
         if (m_host.showHelp)

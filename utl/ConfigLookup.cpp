@@ -127,9 +127,10 @@ std::string ConfigLookup::ReadConfigPath(std::string_view key) const
         if (const auto stored = IniText::Find(text, ConfigSection, key))
             value = WithoutEnclosingQuotes(*stored);
     }
-    // The profile reader hands out at most 259 characters.
+    // The family's Windows programs read at most 259 characters; a longer value would be cut
+    // there, and the cut names another folder: it is not used at all.
     if (value.size() > MaxPathLength)
-        value.resize(MaxPathLength);
+        return {};
 
     const std::string base = m_iniPath.substr(0, m_iniPath.rfind('/') + 1);
     std::string resolved = UtlResolvePath(base, value);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -136,7 +137,8 @@ struct Window {
                   return started;
               },
               [this](unsigned context) { events.push_back("help " + std::to_string(context)); },
-              [this] { events.push_back("end dialog"); } })
+              [this] { events.push_back("end dialog"); },
+              [this](const std::string &line) { log.push_back(line); } })
     {
     }
 
@@ -144,6 +146,7 @@ struct Window {
     ProgramLauncher launcher;
     WindowCommands commands;
     std::vector<std::string> events;
+    std::vector<std::string> log;
 };
 
 TEST(WindowCommandsTest, CompanionButtonsRunLaunchExeOrTheirOwnProgram)
@@ -184,6 +187,59 @@ TEST(WindowCommandsTest, ALaunchExeWrittenOnWindowsNamesItsProgramAsAStoredPath)
     for (const auto &c : cases) {
         const WindowCommands commands({ "/p/", [&c] { return std::string(c.launchExe); }, {}, {}, {}, {} });
         EXPECT_EQ(commands.CompanionCommand(command::StartCardloft), c.words) << c.launchExe;
+    }
+}
+
+// An unquoted "LaunchExe" whose program path holds spaces, as Windows users write it: the longest
+// part before a space that is an existing file is the program.
+TEST(WindowCommandsTest, AnUnquotedLaunchExeWithSpacesRunsTheLongestExistingProgram)
+{
+    Folders folders;
+    const fs::path program = folders.root / "Program Files" / "Cardloft" / "Cardloft.exe";
+    fs::create_directories(program.parent_path());
+    WriteRecorder(program);
+    std::string windowsForm = "C:" + program.string();
+    std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
+    const struct {
+        std::string launchExe;
+        Words words;
+    } cases[] = {
+        { program.string(), { program.string() } },
+        { windowsForm + " /new  two", { program.string(), "/new", "two" } },
+        // A shorter existing prefix loses to the longer one.
+        { (folders.root / "Program").string() + " Files/Cardloft/Cardloft.exe", { program.string() } },
+    };
+    zztest::WriteFile(folders.root / "Program", "a file that is not the program");
+    for (const auto &c : cases) {
+        Window window(c.launchExe);
+        EXPECT_EQ(window.commands.CompanionCommand(command::StartCardloft), c.words) << c.launchExe;
+    }
+    Window window(windowsForm + " /new");
+    EXPECT_TRUE(window.commands.Run(command::StartCardloft));
+    EXPECT_EQ(RecordedArguments(program), "/new\n");
+    EXPECT_TRUE(window.log.empty());
+}
+
+// A program that cannot be started (missing, or a Windows program without wine) leaves one line
+// in the log, for the family-tree program as for the companion.
+TEST(WindowCommandsTest, AProgramThatCannotBeStartedIsLogged)
+{
+    {
+        Window window("/nowhere/Cardloft.exe /new");
+        EXPECT_TRUE(window.commands.Run(command::StartCardloft));
+        EXPECT_EQ(window.log, (Words { "Unable to start /nowhere/Cardloft.exe" }));
+    }
+    {
+        Window window("Cardloft.exe");
+        WriteWindowsProgram(window.folders.program / "Cardloft.exe");
+        EXPECT_TRUE(window.commands.Run(command::StartCardloft));
+        EXPECT_EQ(window.log, (Words { "Unable to start Cardloft.exe" }));
+    }
+    {
+        Window window;
+        EXPECT_TRUE(window.commands.Run(command::StartFamilyTree));
+        ASSERT_EQ(window.log.size(), 1u);
+        EXPECT_EQ(window.log[0], "Unable to start " + window.commands.FamilyTreeProgram());
     }
 }
 

@@ -165,6 +165,14 @@ TEST_F(ConfigLookupTest, TooLongValuesAreNotUsed)
     ConfigLookup second = MakeLookup();
     EXPECT_EQ(second.ProgramsDir(), "");
     EXPECT_EQ(second.ConfigPath("Short"), m_config + "/s/");
+
+    // A stored value over 259 characters is not used even where it resolves to a short path:
+    // cut at 259, this one would name /elsewhere instead of /programs.
+    std::string dotted = "/elsewhere";
+    while (dotted.size() < 256)
+        dotted += "/.";
+    WriteIni("[Config]\r\nProgramsDir=" + dotted + "/../programs\r\n");
+    EXPECT_EQ(MakeLookup().ProgramsDir(), "");
 }
 
 TEST_F(ConfigLookupTest, PathKeysResolveAgainstTheIniFolderAndEndWithASeparator)
