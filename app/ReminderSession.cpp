@@ -1,5 +1,6 @@
 #include "ReminderSession.h"
 
+#include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
 #include "utl/ProgramHelpFile.h"
 #include "zizoridev/wording/LinkedNames.h"
@@ -50,3 +51,5 @@ void ReminderSession::CloseDatabase()
     m_closed = true;
     CloseFamilyDatabase();
 }
+
+void ReminderSession::WriteLogLine(const std::string &line) const { ProcessErrorLog().WriteLine(line); }

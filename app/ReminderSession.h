@@ -42,6 +42,9 @@ public:
     // its cursors). Only the first call closes anything.
     void CloseDatabase();
 
+    // Writes one line to the run's error log (vkllog.txt): what the window could not do.
+    void WriteLogLine(const std::string &line) const;
+
 private:
     SettingsFile &m_settings;
     SuppressionList &m_suppressions;

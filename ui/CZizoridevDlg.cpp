@@ -15,7 +15,6 @@
 #include "WindowPlacement.h"
 #include "app/ReminderSession.h"
 #include "app/settings/SettingsFile.h"
-#include "familydb/ErrorLog.h"
 #include "reminder/Calendar.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
@@ -478,7 +477,7 @@ WindowCommands &CZizoridevDlg::Commands()
     }
     host.showHelp = [this](unsigned context) { ShowHelpWindow(this, m_session.HelpPath(), context); };
     host.endDialog = [this] { done(QDialog::Accepted); };
-    host.logLine = [](const std::string &line) { ProcessErrorLog().WriteLine(line); };
+    host.logLine = [this](const std::string &line) { m_session.WriteLogLine(line); };
     m_commands = std::make_unique<WindowCommands>(std::move(host));
     return *m_commands;
 }
