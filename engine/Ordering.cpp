@@ -21,17 +21,22 @@ KeyComparator::KeyComparator(const IndexDef &def, const std::vector<FieldInfo> &
     , m_twoLevel(order != SortOrder::Ascii)
     , m_descending(def.descending)
 {
-    if (m_twoLevel) {
+    std::size_t n = def.fields.size();
+    if (keyFields > 0 && keyFields < n)
+        n = keyFields;
+    bool anyText = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        m_parts.push_back({ &fields[def.fields[i] - 1u], i + 1 == n ? partialLen : uint16_t { 0 } });
+        anyText = anyText || m_parts.back().field->IsText();
+    }
+    // The weights of the sort order serve text alone: a key of numbers (one comparator for every
+    // key search by an identifier) need not build them.
+    if (m_twoLevel && anyText) {
         const auto &weights = PrimaryWeights(order);
         const auto &ansi = page.Collation(false);
         for (std::size_t b = 0; b < m_primary.size(); ++b)
             m_primary[b] = weights[ansi[b]];
     }
-    std::size_t n = def.fields.size();
-    if (keyFields > 0 && keyFields < n)
-        n = keyFields;
-    for (std::size_t i = 0; i < n; ++i)
-        m_parts.push_back({ &fields[def.fields[i] - 1u], i + 1 == n ? partialLen : uint16_t { 0 } });
 }
 
 template <typename Weight>
