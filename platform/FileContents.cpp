@@ -22,25 +22,27 @@ FileReadResult ReadFileContents(const std::string &path, std::string &contents)
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0
         || static_cast<unsigned long long>(st.st_size) > MaxSmallFileBytes)
         return FileReadResult::Failed;
-    // Read to the end rather than trusting st_size: the file may grow while it is read.
+    return ReadSmallFile(fd.Get(), contents) ? FileReadResult::Ok : FileReadResult::Failed;
+}
+
+bool ReadSmallFile(int fd, std::string &contents)
+{
+    contents.clear();
     char buffer[16384];
+    off_t at = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            contents.clear();
-            return FileReadResult::Failed;
-        }
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n == 0)
-            break;
-        if (contents.size() + static_cast<std::size_t>(n) > MaxSmallFileBytes) {
+            return true;
+        if (n < 0 || contents.size() + static_cast<std::size_t>(n) > MaxSmallFileBytes) {
             contents.clear();
-            return FileReadResult::Failed;
+            return false;
         }
         contents.append(buffer, static_cast<std::size_t>(n));
+        at += n;
     }
-    return FileReadResult::Ok;
 }
 
 bool ReplaceFileContents(const std::string &path, std::string_view contents)

@@ -20,6 +20,11 @@ enum class FileReadResult {
 // Reads a regular file of at most MaxSmallFileBytes. Never blocks on a FIFO or a device.
 FileReadResult ReadFileContents(const std::string &path, std::string &contents);
 
+// The whole of an open small file, from its start to its end: read to the end rather than
+// trusting its size, which may grow while it is read. False, `contents` empty, when it cannot
+// be read or holds more than MaxSmallFileBytes.
+bool ReadSmallFile(int fd, std::string &contents);
+
 // Replaces the file at `path` with `contents` so that at every moment the file holds either
 // all of its old bytes or all of the new ones, keeping its owner, group and mode, as
 // UpdateSharedFile does; where only a write in place can keep those, in place. A symbolic link

@@ -36,28 +36,6 @@ bool WriteAllAt(int fd, std::string_view bytes, off_t at)
     return true;
 }
 
-// The whole file behind fd, read from its start; false when it is larger than a small file.
-bool ReadAllFrom(int fd, std::string &contents)
-{
-    contents.clear();
-    char buffer[16384];
-    off_t at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return true;
-        if (contents.size() + static_cast<std::size_t>(n) > MaxSmallFileBytes)
-            return false;
-        contents.append(buffer, static_cast<std::size_t>(n));
-        at += n;
-    }
-}
-
 // The file that an update of `path` must change: the target of a symbolic link, so that a
 // linked settings file stays linked.
 bool ResolveTarget(const std::string &path, std::string &target)
@@ -138,7 +116,7 @@ bool LockWholeFile(int fd)
 bool StillAsRead(int fd, const std::string &target, const std::string &read)
 {
     std::string now;
-    if (!ReadAllFrom(fd, now) || now != read)
+    if (!ReadSmallFile(fd, now) || now != read)
         return false;
     struct stat open { };
     struct stat atPath { };
@@ -252,7 +230,7 @@ SharedFileUpdate UpdateSharedFile(const std::string &path, const SharedFileEdit 
             continue;
 
         std::string current;
-        if (!ReadAllFrom(fd.Get(), current))
+        if (!ReadSmallFile(fd.Get(), current))
             return SharedFileUpdate::Refused;
         const FileReadResult read = created && current.empty() ? FileReadResult::Missing : FileReadResult::Ok;
         const std::optional<std::string> bytes = edit(read, current);
