@@ -17,7 +17,7 @@ set(ZZ_INSTALL_AUTOSTARTDIR "" CACHE STRING "Folder of the autostart entry (empt
 
 install(TARGETS zizoridev RUNTIME DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
 install(TARGETS zizoridev_window idapi32 LIBRARY DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/res/vkl.hlp DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
+# vkl.hlp and box.id are installed with the entries below: beside Kinloom they are Kinloom's.
 install(FILES ${PROJECT_SOURCE_DIR}/share/zizoridev.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # What software centres show (its screenshot is share/screenshots/window.png, taken from the
 # staged program).

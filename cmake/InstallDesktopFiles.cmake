@@ -56,6 +56,23 @@ configure_file("${ZZ_SOURCE_DIR}/share/${desktop_id}-autostart.desktop.in"
 file(INSTALL "${generated}/menu/${desktop_id}.desktop" DESTINATION "${data_dir}/applications")
 file(INSTALL "${generated}/autostart/${desktop_id}.desktop" DESTINATION "${autostart_dir}")
 
+# Installed into Kinloom's own folder (vkl.exe there, as in its Wine prefix), the help file and
+# the box file already there are Kinloom's and stay as they are.
+if(EXISTS "$ENV{DESTDIR}${program_dir}/vkl.exe")
+  set(kinloom_folder TRUE)
+else()
+  set(kinloom_folder FALSE)
+endif()
+function(zz_install_beside_kinloom file)
+  get_filename_component(name "${file}" NAME)
+  if(kinloom_folder AND EXISTS "$ENV{DESTDIR}${program_dir}/${name}")
+    message(STATUS "Keeping Kinloom's ${program_dir}/${name}")
+  else()
+    file(INSTALL "${file}" DESTINATION "${program_dir}")
+  endif()
+endfunction()
+zz_install_beside_kinloom("${ZZ_SOURCE_DIR}/res/vkl.hlp")
+
 # The box file with the project's notices, and the maker's configuration folder whose programs
 # folder is the program folder. An existing configuration file is the user's and stays.
 if(ZZ_BOXID_TOOL)
@@ -64,7 +81,7 @@ if(ZZ_BOXID_TOOL)
   if(NOT boxid_result EQUAL 0)
     message(FATAL_ERROR "Cannot write the box file: ${boxid_result}")
   endif()
-  file(INSTALL "${generated}/box.id" DESTINATION "${program_dir}")
+  zz_install_beside_kinloom("${generated}/box.id")
 endif()
 if(NOT EXISTS "$ENV{DESTDIR}${program_dir}/config/valmorapp.ini")
   file(WRITE "${generated}/valmorapp.ini" "[Config]\r\nProgramsDir=..\r\n")

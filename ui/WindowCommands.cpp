@@ -59,9 +59,10 @@ std::vector<std::string> WindowCommands::CompanionCommand(int commandId) const
     }
     std::vector<std::string> words = ProgramLauncher::SplitCommandLine(commandLine);
     // The setting may have been written on Windows ("C:\Valmor\Cardloft.exe"): its program is
-    // a stored path. Arguments are the program's own business and stay as written.
+    // a stored path, on a drive of the Wine prefix the program folder lies in, if any. Arguments
+    // are the program's own business and stay as written.
     if (!words.empty())
-        words.front() = PathFromStored(words.front());
+        words.front() = PathFromStored(words.front(), WinePrefixOf(m_host.programFolder));
     return words;
 }
 

@@ -19,8 +19,9 @@ std::string DatabaseFolder(SettingsFile &settings, const std::string &programFol
         settings.PutMainSetting(SettingKey::DBPath, dbPath);
     }
     // An absolute path names its folder as it stands; a drive ("C:\kinloom", as a Windows
-    // program writes it) is the root here.
-    dbPath = PathFromStored(dbPath);
+    // program writes it) is that drive of the Wine prefix the program folder lies in, where
+    // Kinloom itself runs, and the root elsewhere.
+    dbPath = PathFromStored(dbPath, WinePrefixOf(folder));
     if (dbPath.front() == '/')
         return dbPath;
     return folder + "/" + dbPath;

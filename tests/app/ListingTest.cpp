@@ -155,3 +155,36 @@ TEST_F(Listing, LoadsNoWindowLibraries)
     for (const char *library : { "libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libzizoridev-window" })
         EXPECT_EQ(result.err.find(library), std::string::npos) << library;
 }
+
+// Living beside Kinloom in its Wine prefix: the settings file's "C:\..." is the prefix's drive C:,
+// reached through the prefix's own drive link.
+TEST(ListingInAWinePrefix, TheDatabaseIsOnThePrefixsDrive)
+{
+    zztest::TempFolder root;
+    const std::filesystem::path prefix = root / "wine";
+    const std::filesystem::path kinloom = prefix / "drive_c/Program Files/Kinloom";
+    std::filesystem::create_directories(kinloom);
+    std::filesystem::create_directories(prefix / "dosdevices");
+    std::filesystem::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
+    for (const std::filesystem::path &file :
+        { std::filesystem::path(ZZ_PROGRAM_PATH), zztest::EngineLibrary() })
+        std::filesystem::copy_file(file, kinloom / file.filename());
+    zztest::WriteFile(kinloom / "registry.reg",
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n\"DLLPATH\"=\""
+            + kinloom.string() + "\"\r\n");
+    zztest::WriteFile(kinloom / "vkl.INI", "[Main]\r\nDBPath=C:\\Kinloom\\custom\r\n");
+    ASSERT_EQ(zztest::RunProgram(zztest::KinloomDbTool(),
+                  { "sample", "--date", "1999-03-10", (prefix / "drive_c/Kinloom/custom").string() })
+                  .exitCode,
+        0);
+
+    zztest::RunOptions options;
+    options.workingDirectory = kinloom;
+    options.setEnv = { { "LC_ALL", "en_US.UTF-8" } };
+    options.unsetEnv = { "VALMOR_REGISTRY" };
+    const zztest::ProgramResult listed
+        = zztest::RunProgram(kinloom / "zizoridev", { "--list", "--date", "1999-03-10" }, options);
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("Anna Berg - 34th Birthday"), std::string::npos) << listed.out;
+    EXPECT_EQ(zztest::ReadFile(kinloom / "vkllog.txt"), "");
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,35 @@ TEST(InstallTest, SystemWideInstallationAutostartsFromTheSystemFolderAndKeepsACh
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(zztest::ReadFile(store), changed);
     EXPECT_NE(again.out.find("Keeping the changed registry store"), std::string::npos) << again.out;
+}
+
+// Installed into Kinloom's own folder (its Wine prefix's, where vkl.INI is Kinloom's), the
+// program goes beside vkl.exe and leaves Kinloom's files as they are: its settings, its help
+// file and its box file.
+TEST(InstallTest, BesideKinloomItsOwnFilesAreKept)
+{
+    zztest::TempFolder root;
+    const fs::path prefix = root / "home/.local";
+    const fs::path programDir = prefix / "lib/zizoridev";
+    fs::create_directories(programDir);
+    const std::map<std::string, std::string> kinloomFiles
+        = { { "vkl.exe", "MZ kinloom" }, { "vkl.hlp", "?_\x03 Kinloom's help" },
+              { "box.id", "Kinloom's box" }, { "vkl.INI", "[Main]\r\nDBPath=C:\\Kinloom\r\n" } };
+    for (const auto &[name, bytes] : kinloomFiles)
+        zztest::WriteFile(programDir / name, bytes);
+    const zztest::ProgramResult installed = Install(prefix, root / "home");
+    ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
+    for (const auto &[name, bytes] : kinloomFiles)
+        EXPECT_EQ(zztest::ReadFile(programDir / name), bytes) << name;
+    EXPECT_TRUE(fs::is_regular_file(programDir / "zizoridev"));
+    EXPECT_NE(installed.out.find("Keeping Kinloom's"), std::string::npos) << installed.out;
+
+    // Elsewhere an installation brings its own help file, over an older one.
+    zztest::TempFolder other;
+    fs::create_directories(other / "home/.local/lib/zizoridev");
+    zztest::WriteFile(other / "home/.local/lib/zizoridev/vkl.hlp", "old");
+    ASSERT_EQ(Install(other / "home/.local", other / "home").exitCode, 0);
+    EXPECT_NE(zztest::ReadFile(other / "home/.local/lib/zizoridev/vkl.hlp"), "old");
 }
 
 } // namespace
