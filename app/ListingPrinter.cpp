@@ -8,6 +8,7 @@
 #include "zizoridev/wording/ReminderDetails.h"
 #include "zizoridev/wording/ReminderSentences.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -122,8 +123,6 @@ void ListingPrinter::AddJson(const TableDate &day, const ReminderRowModel &rows)
         const TableDate *date = collections.DateAt(i);
         if (record == nullptr || date == nullptr)
             continue;
-        if (!m_members)
-            m_members = std::make_unique<EventMembersLookup>();
         const bool notice = collections.IsNoticeAt(i);
         QJsonObject row {
             { "day", IsoDate(day) },
@@ -141,19 +140,41 @@ void ListingPrinter::AddJson(const TableDate &day, const ReminderRowModel &rows)
                 FromUtf8(RepeatText(record->EventDate.Day(), record->EventDate.Month(), record->WeekNumber,
                     record->WeekDay, record->RepeatKind)) },
             { "details", FromUtf8(WithoutCarriageReturns(ReminderDetails(*record, *date, m_sources))) },
-            { "people", PeopleOf(m_members->MembersOf(record->EventId)) },
+            { "people", PeopleOfEvent(record->EventId) },
         };
-        m_json.append(row);
+        WriteJsonRow(row);
     }
+}
+
+QJsonArray ListingPrinter::PeopleOfEvent(int32_t eventId)
+{
+    // An event's people are asked for on every day it shows: the second time from memory.
+    const auto found = m_people.find(eventId);
+    if (found != m_people.end())
+        return found->second;
+    if (!m_members)
+        m_members = std::make_unique<EventMembersLookup>();
+    return m_people.emplace(eventId, PeopleOf(m_members->MembersOf(eventId))).first->second;
+}
+
+void ListingPrinter::WriteJsonRow(const QJsonObject &row)
+{
+    // Laid out as QJsonDocument lays out an array of such objects: each line indented by four.
+    const QByteArray text = QJsonDocument(row).toJson(QJsonDocument::Indented).trimmed();
+    std::string indented = m_jsonRows++ == 0 ? "[\n    " : ",\n    ";
+    for (const char c : text) {
+        indented += c;
+        if (c == '\n')
+            indented += "    ";
+    }
+    m_out << indented;
 }
 
 void ListingPrinter::Finish()
 {
-    if (m_options.json) {
-        const QByteArray text = QJsonDocument(m_json).toJson(QJsonDocument::Indented);
-        m_out.write(text.constData(), text.size());
-        m_json = {};
-    }
+    if (m_options.json)
+        m_out << (m_jsonRows == 0 ? "[\n]\n" : "\n]\n");
     m_members.reset();
+    m_people.clear();
     m_out.flush();
 }

@@ -6,10 +6,13 @@
 
 #include <QJsonArray>
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
+#include <unordered_map>
 
 class EventMembersLookup;
+class QJsonObject;
 
 // Prints the lists of the listing's days, as text or as JSON, in the order they are handed in.
 //
@@ -17,7 +20,8 @@ class EventMembersLookup;
 // after it. Over a span, each day that has rows starts with a heading line (DayHeading), and an
 // empty line separates it from the day before.
 //
-// JSON (--json): one array of row objects, whatever the span, written at Finish:
+// JSON (--json): one array of row objects, whatever the span, written row by row as the days
+// come (a long span of a large database would not fit in memory as one document):
 //   day        the listing's day, "YYYY-MM-DD"
 //   kind       "today" (the event falls on the day) or "notice" (an advance notice due on it)
 //   picture    the row's picture code: the event's type, 162 for a notice
@@ -37,18 +41,21 @@ public:
     ListingPrinter &operator=(const ListingPrinter &) = delete;
 
     void AddDay(const TableDate &day, const ReminderRowModel &rows);
-    // Writes what is still held (the JSON array) and flushes the stream.
+    // Ends what is still open (the JSON array) and flushes the stream.
     void Finish();
 
 private:
     void PrintText(const TableDate &day, const ReminderRowModel &rows);
     void AddJson(const TableDate &day, const ReminderRowModel &rows);
+    void WriteJsonRow(const QJsonObject &row);
+    QJsonArray PeopleOfEvent(int32_t eventId);
 
     const ListOptions &m_options;
     const WordingSources &m_sources;
     std::ostream &m_out;
     bool m_anyDayPrinted = false;
     bool m_lastEndedEmpty = false;
-    QJsonArray m_json;
+    int m_jsonRows = 0;
     std::unique_ptr<EventMembersLookup> m_members; // for JSON's people, opened at the first row
+    std::unordered_map<int32_t, QJsonArray> m_people; // by event id
 };
