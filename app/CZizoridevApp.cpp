@@ -12,6 +12,7 @@
 #include "familydb/FamilyDatabase.h"
 #include "platform/FileContents.h"
 #include "platform/RegistryStore.h"
+#include "platform/TrustedFile.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -84,7 +85,18 @@ bool CZizoridevApp::LoadEngineLibrary()
 {
     SetEngineModule(nullptr);
     const std::string libraryName = LoadString(sid::EngineLibraryName);
-    const RegistryStore registry = RegistryStore::Locate(m_programFolder, std::getenv("VALMOR_REGISTRY"));
+    // Code is loaded only from files that no other user could have put there: the store that
+    // names the engine's folder, and the engine itself. Refused, the user is told why.
+    const auto refuse = [this](const std::string &reason) {
+        const std::string detail = ": " + reason;
+        ReportError(sid::EngineLibraryMissing, detail.c_str());
+        m_messageSink(LoadString(sid::MessageCaption), LoadString(sid::EngineLibraryMissing) + detail);
+        return false;
+    };
+    const std::string storePath = RegistryStore::StorePath(m_programFolder, std::getenv("VALMOR_REGISTRY"));
+    if (const std::string reason = UntrustedFileReason(storePath); !reason.empty())
+        return refuse("the registry store is not used: " + reason);
+    const RegistryStore registry = RegistryStore::Load(storePath);
     const std::string folders = EngineFolderList(
         registry, LoadString(sid::EngineRegistryKey), LoadString(sid::EngineRegistryValue));
 
@@ -93,6 +105,8 @@ bool CZizoridevApp::LoadEngineLibrary()
         m_messageSink(LoadString(sid::MessageCaption), LoadString(sid::EngineLibraryMissing));
         return false;
     }
+    if (const std::string reason = UntrustedFileReason(*path); !reason.empty())
+        return refuse(reason);
     void *module = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         // The loader's own reason (a missing dependency, an undefined symbol ...) is the only

@@ -2,6 +2,7 @@
 
 #include "familydb/ErrorLog.h"
 #include "platform/SharedLibraryFile.h"
+#include "platform/TrustedFile.h"
 
 #include <dlfcn.h>
 #include <iostream>
@@ -22,6 +23,9 @@ int Refuse(const std::string &reason)
 int RunWindowModule(const std::string &programFolder, int argc, char *argv[])
 {
     const std::string path = programFolder + kWindowModuleFile;
+    // Code that another user could have planted is not run, least of all as root.
+    if (const std::string reason = UntrustedFileReason(path); !reason.empty())
+        return Refuse(reason);
     // A file cut short would kill the process inside dlopen rather than fail it.
     if (!IsIntactSharedLibrary(path))
         return Refuse("missing or damaged: " + path);

@@ -105,13 +105,25 @@ std::vector<HelpSpan> ParseSpans(std::string_view text)
 {
     std::vector<HelpSpan> spans;
     std::string plain;
+    // Where the next ")" lies, looked for again only once the search has passed it: the targets
+    // are looked for at increasing places, so that a text of many "[a](" without a ")" costs one
+    // pass, not one pass for each of them.
+    std::size_t nextParen = 0;
+    bool parenLooked = false;
+    const auto parenFrom = [&](std::size_t from) {
+        if (!parenLooked || (nextParen != std::string_view::npos && nextParen < from)) {
+            nextParen = text.find(')', from);
+            parenLooked = true;
+        }
+        return nextParen;
+    };
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '[') {
             const std::size_t close = text.find_first_of("[]", i + 1);
             if (close != std::string_view::npos && text[close] == ']' && close > i + 1
                 && text.substr(close + 1).starts_with("(")) {
-                const std::size_t end = text.find(')', close + 2);
+                const std::size_t end = parenFrom(close + 2);
                 if (end != std::string_view::npos) {
                     if (const auto target = ParseContext(text.substr(close + 2, end - close - 2))) {
                         if (!plain.empty())
