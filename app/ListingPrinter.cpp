@@ -84,7 +84,7 @@ void ListingPrinter::AddDay(const TableDate &day, const ReminderRowModel &rows)
     if (m_options.details && m_sources.prepareLinkedNames) {
         std::vector<int32_t> events;
         for (int i = 0; i < rows.Collections().Count(); ++i)
-            events.push_back(rows.Collections().RecordAt(i)->EventId);
+            events.push_back(int32_t { rows.Collections().RecordAt(i)->EventId }); // the record is packed
         m_sources.prepareLinkedNames(events);
     }
     if (m_options.json)
