@@ -1,6 +1,9 @@
 #include "ProgramLauncher.h"
 
+#include "platform/StoredPath.h"
+
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -110,6 +113,9 @@ std::optional<LaunchPlan> ProgramLauncher::Plan(const std::vector<std::string> &
         if (const std::optional<std::string> wine = Find("wine")) {
             plan.arguments.insert(plan.arguments.begin(), *program);
             plan.program = *wine;
+            const char *chosen = std::getenv("WINEPREFIX");
+            if (chosen == nullptr || *chosen == '\0')
+                plan.winePrefix = WinePrefixOf(m_programFolder);
         }
     }
     return plan;
@@ -123,5 +129,13 @@ bool ProgramLauncher::Start(const std::vector<std::string> &words) const
     QStringList arguments;
     for (const std::string &argument : plan->arguments)
         arguments << QString::fromStdString(argument);
-    return QProcess::startDetached(QString::fromStdString(plan->program), arguments);
+    QProcess process;
+    process.setProgram(QString::fromStdString(plan->program));
+    process.setArguments(arguments);
+    if (!plan->winePrefix.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WINEPREFIX"), QString::fromStdString(plan->winePrefix));
+        process.setProcessEnvironment(environment);
+    }
+    return process.startDetached();
 }

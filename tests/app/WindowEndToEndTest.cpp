@@ -479,7 +479,8 @@ TEST_F(DesktopServices, ASecondStartRaisesTheFirstWindowAndEnds)
 
     zztest::RunOptions second;
     second.setEnv = { { "DISPLAY", display.Name() }, { "QT_QPA_PLATFORM", "xcb" },
-        { "DBUS_SESSION_BUS_ADDRESS", bus.Address().toStdString() } };
+        { "DBUS_SESSION_BUS_ADDRESS", bus.Address().toStdString() },
+        { "LSAN_OPTIONS", "suppressions=" ZZ_X11_LEAK_SUPPRESSIONS } };
     second.unsetEnv = { "WAYLAND_DISPLAY", "VALMOR_REGISTRY" };
     second.timeout = 20s;
     const zztest::ProgramResult handedOver = stage.Run("zizoridev", { "--interactive" }, second);

@@ -96,6 +96,39 @@ TEST(ProgramLauncherTest, FindsProgramsAsTheFamilysPlatformWould)
     EXPECT_EQ(launcher.Plan({ "tool" }), (LaunchPlan { (f.path / "tool").string(), {} }));
 }
 
+// Beside Kinloom in a Wine prefix, a Windows program runs in that prefix, unless the
+// environment chose one.
+TEST(ProgramLauncherTest, AWindowsProgramRunsInThePrefixItsFolderLiesIn)
+{
+    zztest::TempFolder root;
+    const fs::path program = root / "wine/drive_c/Program Files/Kinloom";
+    fs::create_directories(program);
+    fs::create_directories(root / "wine/dosdevices");
+    fs::create_directories(root / "bin");
+    WriteWindowsProgram(program / "vkl.exe");
+    WriteRecorder(root / "bin/wine");
+    const ProgramLauncher launcher(program.string() + "/", (root / "bin").string());
+
+    const char *saved = std::getenv("WINEPREFIX");
+    const std::string savedPrefix = saved != nullptr ? saved : "";
+    unsetenv("WINEPREFIX");
+    const std::optional<LaunchPlan> plan = launcher.Plan({ "vkl.exe" });
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->program, (root / "bin/wine").string());
+    EXPECT_EQ(plan->winePrefix, (root / "wine").string());
+    setenv("WINEPREFIX", "/home/me/.wine-kinloom", 1);
+    EXPECT_EQ(launcher.Plan({ "vkl.exe" })->winePrefix, "");
+    if (saved != nullptr)
+        setenv("WINEPREFIX", savedPrefix.c_str(), 1);
+    else
+        unsetenv("WINEPREFIX");
+    // Outside a prefix nothing is chosen for wine.
+    Folders f;
+    WriteWindowsProgram(f.program / "Cardloft.exe");
+    WriteRecorder(f.path / "wine");
+    EXPECT_EQ(f.Launcher().Plan({ "Cardloft.exe" })->winePrefix, "");
+}
+
 // The window's launcher searches this process's PATH, or the usual folders when there is none.
 TEST(ProgramLauncherTest, TheProcessSearchPathIsTheEnvironmentsOrTheUsualOne)
 {
