@@ -7,22 +7,29 @@ std::string TerminalText(std::string_view text, bool keepBreaks)
     std::string out;
     out.reserve(text.size());
     char code[8];
+    std::size_t plainFrom = 0; // the bytes from here up to i go out as they are, in one append
+    const auto flushPlain = [&](std::size_t end) { out.append(text.data() + plainFrom, end - plainFrom); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != 0x7F && byte != 0xC2)
+            continue;
         if (keepBreaks && byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            flushPlain(i);
             out += '\n';
-            ++i;
+            plainFrom = ++i + 1;
         } else if (byte < 0x20 || byte == 0x7F) {
+            flushPlain(i);
             std::snprintf(code, sizeof code, "\\x%02X", byte);
             out += code;
-        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
+            plainFrom = i + 1;
+        } else if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
             && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            flushPlain(i);
             std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
             out += code;
-            ++i;
-        } else {
-            out += text[i];
+            plainFrom = ++i + 1;
         }
     }
+    flushPlain(text.size());
     return out;
 }
