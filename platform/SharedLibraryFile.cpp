@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +42,503 @@ constexpr unsigned char NativeClass = sizeof(void *) == 8 ? ELFCLASS64 : ELFCLAS
 
 // Program headers beyond this many are not a library this program loads.
 constexpr std::size_t MaxProgramHeaders = 256;
+// No table the loader reads from a library this program loads comes near this size.
+constexpr uint64_t MaxTableBytes = uint64_t(256) << 20;
+
+// The loadable segments of a library, and what of them lies in its file.
+class LoadedImage {
+public:
+    LoadedImage(int fd, std::vector<ElfW(Phdr)> loads, bool threadLocals)
+        : m_fd(fd)
+        , m_loads(std::move(loads))
+        , m_threadLocals(threadLocals)
+    {
+    }
+
+    bool HasThreadLocals() const { return m_threadLocals; }
+    // The loader writes relocated values only into writable segments, unless the library asks
+    // for relocations in its text (DT_TEXTREL), which makes the text writable while it works.
+    void AllowTextRelocations() { m_textRelocations = true; }
+
+    bool Writable(uint64_t address, uint64_t size) const
+    {
+        for (const ElfW(Phdr) & load : m_loads) {
+            if (((load.p_flags & PF_W) != 0 || m_textRelocations) && address >= load.p_vaddr
+                && ByteReader::Inside(address - load.p_vaddr, size, load.p_memsz))
+                return true;
+        }
+        return false;
+    }
+
+    // The address lies in the file bytes of an executable segment.
+    bool InCode(uint64_t address) const
+    {
+        for (const ElfW(Phdr) & load : m_loads) {
+            if ((load.p_flags & PF_X) != 0 && address >= load.p_vaddr
+                && address - load.p_vaddr < load.p_filesz)
+                return true;
+        }
+        return false;
+    }
+
+    // [address, address + size) lies in the memory of one segment (its file bytes or the
+    // zeroes after them).
+    bool InMemory(uint64_t address, uint64_t size) const
+    {
+        for (const ElfW(Phdr) & load : m_loads) {
+            if (address >= load.p_vaddr && ByteReader::Inside(address - load.p_vaddr, size, load.p_memsz))
+                return true;
+        }
+        return false;
+    }
+
+    // Reads [address, address + size) from the file bytes of one segment; false when they are
+    // not all there.
+    bool Read(uint64_t address, uint64_t size, std::vector<uint8_t> &out) const
+    {
+        if (size > MaxTableBytes)
+            return false;
+        for (const ElfW(Phdr) & load : m_loads) {
+            if (address >= load.p_vaddr && ByteReader::Inside(address - load.p_vaddr, size, load.p_filesz)) {
+                out.resize(static_cast<std::size_t>(size));
+                return size == 0
+                    || ReadAt(m_fd, load.p_offset + (address - load.p_vaddr), out.data(), out.size());
+            }
+        }
+        return false;
+    }
+
+    template <typename T> bool ReadOne(uint64_t address, T &out) const
+    {
+        std::vector<uint8_t> bytes;
+        if (!Read(address, sizeof(T), bytes))
+            return false;
+        std::memcpy(&out, bytes.data(), sizeof(T));
+        return true;
+    }
+
+    template <typename T> bool ReadArray(uint64_t address, uint64_t count, std::vector<T> &out) const
+    {
+        if (count > MaxTableBytes / sizeof(T))
+            return false;
+        std::vector<uint8_t> bytes;
+        if (!Read(address, count * sizeof(T), bytes))
+            return false;
+        out.resize(static_cast<std::size_t>(count));
+        if (count > 0)
+            std::memcpy(out.data(), bytes.data(), bytes.size());
+        return true;
+    }
+
+private:
+    int m_fd;
+    std::vector<ElfW(Phdr)> m_loads;
+    bool m_threadLocals;
+    bool m_textRelocations = false;
+};
+
+// What the dynamic section names, as far as the loader follows it.
+struct DynamicTables {
+    uint64_t strtab = 0, strsz = 0, symtab = 0, syment = 0, hash = 0, gnuHash = 0;
+    uint64_t rela = 0, relasz = 0, relaent = 0, rel = 0, relsz = 0, relent = 0;
+    uint64_t jmprel = 0, pltrelsz = 0, pltrel = 0, relr = 0, relrsz = 0;
+    uint64_t versym = 0, verneed = 0, verneednum = 0, verdef = 0, verdefnum = 0;
+    uint64_t relacount = 0, relcount = 0;
+    bool hasStrtab = false, hasSymtab = false, hasVersym = false;
+    std::vector<uint64_t> strings; // DT_NEEDED, DT_SONAME, DT_RPATH, DT_RUNPATH
+    std::array<std::pair<uint64_t, uint64_t>, 3> arrays {}; // init, fini, preinit: address, size
+    std::vector<uint64_t> code; // DT_INIT, DT_FINI
+};
+
+// The symbol a relocation names, for this machine's word size.
+constexpr uint64_t SymbolIndex(uint64_t info) { return sizeof(void *) == 8 ? info >> 32 : info >> 8; }
+
+bool StringAt(const std::vector<uint8_t> &strtab, uint64_t offset)
+{
+    return offset < strtab.size()
+        && std::memchr(strtab.data() + offset, '\0', strtab.size() - offset) != nullptr;
+}
+
+// The number of symbols the hash table reaches; false when the table does not fit.
+bool SymbolCount(const LoadedImage &image, const DynamicTables &d, uint64_t &count)
+{
+    if (d.hash != 0) {
+        uint32_t header[2] = {};
+        if (!image.ReadOne(d.hash, header))
+            return false;
+        std::vector<uint32_t> table;
+        if (!image.ReadArray(d.hash + 8, uint64_t { header[0] } + header[1], table))
+            return false;
+        for (const uint32_t index : table) {
+            if (index >= header[1])
+                return false;
+        }
+        count = header[1];
+        return true;
+    }
+    if (d.gnuHash != 0) {
+        uint32_t header[4] = {}; // buckets, first hashed symbol, bloom words, bloom shift
+        if (!image.ReadOne(d.gnuHash, header))
+            return false;
+        const uint64_t bucketsAt = d.gnuHash + 16 + uint64_t { header[2] } * sizeof(ElfW(Addr));
+        std::vector<uint32_t> buckets;
+        if (header[2] > MaxTableBytes || !image.ReadArray(bucketsAt, header[0], buckets))
+            return false;
+        uint32_t last = 0;
+        for (const uint32_t b : buckets)
+            last = std::max(last, b);
+        count = header[1];
+        if (last < header[1])
+            return true;
+        // Walk the last chain to its end: the highest symbol the table reaches.
+        const uint64_t chainsAt = bucketsAt + uint64_t { header[0] } * 4;
+        for (uint64_t i = last;; ++i) {
+            uint32_t value = 0;
+            if (i - header[1] > MaxTableBytes / 4 || !image.ReadOne(chainsAt + (i - header[1]) * 4, value))
+                return false;
+            if (value & 1) {
+                count = i + 1;
+                return true;
+            }
+        }
+    }
+    count = 0;
+    return true;
+}
+
+// The relocations lie in the file and write inside the segments; `symbols` grows to cover every
+// symbol they name (the loader reads those, whatever the hash table reaches). The loader handles
+// the first `relativeCount` (DT_RELACOUNT) without looking at their type: they must be relative.
+// On x86-64 every type must be one that the loader handles for a library, a relative one must
+// point into the library, an indirect one (whose target the loader calls) into its code, and a
+// thread-local one needs the library's thread-local segment.
+template <typename Entry>
+bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64_t entrySize,
+    uint64_t relativeCount, uint64_t &symbols)
+{
+    if (at == 0 && size == 0)
+        return relativeCount == 0;
+    if (entrySize != sizeof(Entry) || size % sizeof(Entry) != 0 || relativeCount > size / sizeof(Entry))
+        return false;
+    std::vector<Entry> entries;
+    if (!image.ReadArray(at, size / sizeof(Entry), entries))
+        return false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries[i];
+        if (!image.Writable(entry.r_offset, sizeof(ElfW(Addr))))
+            return false;
+        const uint64_t symbol = SymbolIndex(entry.r_info);
+        symbols = std::max(symbols, symbol + 1);
+#if defined(__x86_64__)
+        const uint64_t type = entry.r_info & 0xFFFFFFFF;
+        uint64_t target = 0;
+        if constexpr (sizeof(Entry) == sizeof(ElfW(Rela)))
+            target = static_cast<uint64_t>(entry.r_addend);
+        if (i < relativeCount && type != R_X86_64_RELATIVE)
+            return false;
+        switch (type) {
+        case R_X86_64_NONE:
+        case R_X86_64_64:
+            break;
+        case R_X86_64_GLOB_DAT:
+        case R_X86_64_JUMP_SLOT:
+            if (symbol == 0)
+                return false;
+            break;
+        case R_X86_64_RELATIVE:
+            if (!image.InMemory(target, 0))
+                return false;
+            break;
+        case R_X86_64_IRELATIVE:
+            if (!image.InCode(target))
+                return false;
+            break;
+        case R_X86_64_DTPMOD64:
+        case R_X86_64_DTPOFF64:
+        case R_X86_64_TPOFF64:
+        case R_X86_64_TLSDESC:
+            if (symbol == 0 && !image.HasThreadLocals())
+                return false;
+            break;
+        default:
+            return false;
+        }
+#endif
+    }
+    return true;
+}
+
+bool RelrFits(const LoadedImage &image, uint64_t at, uint64_t size)
+{
+    if (at == 0 && size == 0)
+        return true;
+    if (size % sizeof(ElfW(Addr)) != 0)
+        return false;
+    std::vector<ElfW(Addr)> entries;
+    if (!image.ReadArray(at, size / sizeof(ElfW(Addr)), entries))
+        return false;
+    uint64_t next = 0; // the place the next bitmap starts at
+    for (const ElfW(Addr) entry : entries) {
+        if ((entry & 1) == 0) {
+            if (!image.InMemory(entry, sizeof(ElfW(Addr))))
+                return false;
+            next = entry + sizeof(ElfW(Addr));
+            continue;
+        }
+        for (uint64_t bit = 1; bit < 8 * sizeof(ElfW(Addr)); ++bit) {
+            if (((entry >> bit) & 1) != 0
+                && !image.InMemory(next + (bit - 1) * sizeof(ElfW(Addr)), sizeof(ElfW(Addr))))
+                return false;
+        }
+        next += (8 * sizeof(ElfW(Addr)) - 1) * sizeof(ElfW(Addr));
+    }
+    return true;
+}
+
+// The version tables lie in the file and name their strings; `highest` is the highest version
+// index they define (the loader looks each symbol's version up by index).
+bool VersionsFit(
+    const LoadedImage &image, const DynamicTables &d, const std::vector<uint8_t> &strtab, uint64_t &highest)
+{
+    highest = 1; // 0 local, 1 global
+    uint64_t at = d.verneed;
+    for (uint64_t n = 0; d.verneed != 0 && n < d.verneednum; ++n) {
+        ElfW(Verneed) need {};
+        if (!image.ReadOne(at, need) || !StringAt(strtab, need.vn_file))
+            return false;
+        uint64_t auxAt = at + need.vn_aux;
+        for (uint32_t k = 0; k < need.vn_cnt; ++k) {
+            ElfW(Vernaux) aux {};
+            if (!image.ReadOne(auxAt, aux) || !StringAt(strtab, aux.vna_name))
+                return false;
+            highest = std::max<uint64_t>(highest, aux.vna_other & 0x7FFF);
+            auxAt += aux.vna_next;
+        }
+        at += need.vn_next;
+    }
+    at = d.verdef;
+    for (uint64_t n = 0; d.verdef != 0 && n < d.verdefnum; ++n) {
+        ElfW(Verdef) def {};
+        if (!image.ReadOne(at, def))
+            return false;
+        highest = std::max<uint64_t>(highest, def.vd_ndx & 0x7FFF);
+        uint64_t auxAt = at + def.vd_aux;
+        for (uint32_t k = 0; k < def.vd_cnt; ++k) {
+            ElfW(Verdaux) aux {};
+            if (!image.ReadOne(auxAt, aux) || !StringAt(strtab, aux.vda_name))
+                return false;
+            auxAt += aux.vda_next;
+        }
+        at += def.vd_next;
+    }
+    return true;
+}
+
+// The dynamic section and what the loader follows from it lie inside the loaded segments: its
+// entries, the string and symbol tables, the hash table, the relocations (and the places they
+// write), the version tables, the init and fini arrays.
+bool DynamicSectionFits(int fd, const std::vector<ElfW(Phdr)> &segments)
+{
+    std::vector<ElfW(Phdr)> loads;
+    const ElfW(Phdr) *dynamic = nullptr;
+    bool threadLocals = false;
+    for (const ElfW(Phdr) & segment : segments) {
+        if (segment.p_type == PT_LOAD)
+            loads.push_back(segment);
+        threadLocals = threadLocals || segment.p_type == PT_TLS;
+        if (segment.p_type == PT_DYNAMIC) {
+            if (dynamic != nullptr)
+                return false;
+            dynamic = &segment;
+        }
+    }
+    if (dynamic == nullptr)
+        return true;
+    LoadedImage image(fd, loads, threadLocals);
+    std::vector<ElfW(Dyn)> entries;
+    if (!image.ReadArray(dynamic->p_vaddr, dynamic->p_filesz / sizeof(ElfW(Dyn)), entries))
+        return false;
+    DynamicTables d;
+    bool ended = false;
+    for (const ElfW(Dyn) & entry : entries) {
+        const uint64_t v = entry.d_un.d_val;
+        switch (entry.d_tag) {
+        case DT_NULL:
+            ended = true;
+            break;
+        case DT_NEEDED:
+        case DT_SONAME:
+        case DT_RPATH:
+        case DT_RUNPATH:
+            d.strings.push_back(v);
+            break;
+        case DT_STRTAB:
+            d.strtab = v;
+            d.hasStrtab = true;
+            break;
+        case DT_STRSZ:
+            d.strsz = v;
+            break;
+        case DT_SYMTAB:
+            d.symtab = v;
+            d.hasSymtab = true;
+            break;
+        case DT_SYMENT:
+            d.syment = v;
+            break;
+        case DT_HASH:
+            d.hash = v;
+            break;
+        case DT_GNU_HASH:
+            d.gnuHash = v;
+            break;
+        case DT_RELA:
+            d.rela = v;
+            break;
+        case DT_RELASZ:
+            d.relasz = v;
+            break;
+        case DT_RELAENT:
+            d.relaent = v;
+            break;
+        case DT_REL:
+            d.rel = v;
+            break;
+        case DT_RELSZ:
+            d.relsz = v;
+            break;
+        case DT_RELENT:
+            d.relent = v;
+            break;
+        case DT_JMPREL:
+            d.jmprel = v;
+            break;
+        case DT_PLTRELSZ:
+            d.pltrelsz = v;
+            break;
+        case DT_PLTREL:
+            d.pltrel = v;
+            break;
+        case DT_RELR:
+            d.relr = v;
+            break;
+        case DT_RELRSZ:
+            d.relrsz = v;
+            break;
+        case DT_TEXTREL:
+            image.AllowTextRelocations();
+            break;
+        case DT_FLAGS:
+            if ((v & DF_TEXTREL) != 0)
+                image.AllowTextRelocations();
+            break;
+        case DT_RELACOUNT:
+            d.relacount = v;
+            break;
+        case DT_RELCOUNT:
+            d.relcount = v;
+            break;
+        case DT_VERSYM:
+            d.versym = v;
+            d.hasVersym = true;
+            break;
+        case DT_VERNEED:
+            d.verneed = v;
+            break;
+        case DT_VERNEEDNUM:
+            d.verneednum = v;
+            break;
+        case DT_VERDEF:
+            d.verdef = v;
+            break;
+        case DT_VERDEFNUM:
+            d.verdefnum = v;
+            break;
+        case DT_INIT:
+        case DT_FINI:
+            d.code.push_back(v);
+            break;
+        case DT_INIT_ARRAY:
+            d.arrays[0].first = v;
+            break;
+        case DT_INIT_ARRAYSZ:
+            d.arrays[0].second = v;
+            break;
+        case DT_FINI_ARRAY:
+            d.arrays[1].first = v;
+            break;
+        case DT_FINI_ARRAYSZ:
+            d.arrays[1].second = v;
+            break;
+        case DT_PREINIT_ARRAY:
+            d.arrays[2].first = v;
+            break;
+        case DT_PREINIT_ARRAYSZ:
+            d.arrays[2].second = v;
+            break;
+        default:
+            break;
+        }
+        if (ended)
+            break;
+    }
+    if (!ended)
+        return false;
+    for (const auto &[address, size] : d.arrays) {
+        if (size % sizeof(ElfW(Addr)) != 0 || !image.InMemory(address, size))
+            return false;
+    }
+    for (const uint64_t address : d.code) {
+        if (!image.InMemory(address, 1))
+            return false;
+    }
+
+    std::vector<uint8_t> strtab;
+    if (d.hasStrtab && !image.Read(d.strtab, d.strsz, strtab))
+        return false;
+    for (const uint64_t offset : d.strings) {
+        if (!StringAt(strtab, offset))
+            return false;
+    }
+    uint64_t symbols = 0;
+    if (!SymbolCount(image, d, symbols))
+        return false;
+    const uint64_t pltEntry = d.pltrel == DT_REL ? sizeof(ElfW(Rel)) : sizeof(ElfW(Rela));
+    const bool relocationsFit = RelocationsFit<ElfW(Rela)>(image, d.rela, d.relasz,
+                                    d.relaent == 0 ? sizeof(ElfW(Rela)) : d.relaent, d.relacount, symbols)
+        && RelocationsFit<ElfW(Rel)>(
+            image, d.rel, d.relsz, d.relent == 0 ? sizeof(ElfW(Rel)) : d.relent, d.relcount, symbols)
+        && (d.pltrel == DT_REL
+                ? RelocationsFit<ElfW(Rel)>(image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols)
+                : RelocationsFit<ElfW(Rela)>(image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols))
+        && RelrFits(image, d.relr, d.relrsz);
+    if (!relocationsFit || (symbols > 1 && !d.hasSymtab))
+        return false;
+    if (d.hasSymtab) {
+        if (d.syment != 0 && d.syment != sizeof(ElfW(Sym)))
+            return false;
+        std::vector<ElfW(Sym)> table;
+        if (!image.ReadArray(d.symtab, symbols, table))
+            return false;
+        for (const ElfW(Sym) & symbol : table) {
+            if (symbol.st_name != 0 && !StringAt(strtab, symbol.st_name))
+                return false;
+        }
+    }
+    uint64_t highestVersion = 1;
+    if (!VersionsFit(image, d, strtab, highestVersion))
+        return false;
+    if (d.hasVersym) {
+        std::vector<uint16_t> versions;
+        if (!image.ReadArray(d.versym, symbols, versions))
+            return false;
+        for (const uint16_t version : versions) {
+            if ((version & 0x7FFF) > highestVersion)
+                return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -81,5 +580,6 @@ bool IsIntactSharedLibrary(const std::string &path)
             loadable = true;
         }
     }
-    return loadable;
+    // What the loader follows from the dynamic section must lie where it will look for it.
+    return loadable && DynamicSectionFits(fd.Get(), segments);
 }

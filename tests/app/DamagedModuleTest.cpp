@@ -1,0 +1,67 @@
+// A window module damaged where the loader looks (its headers, its dynamic section and the
+// tables that section names, all in the library's first segment): the program refuses it with
+// status 1 and its message, or, where the damage is harmless, runs as usual; never a signal.
+#include "StagedProgramTest.h"
+
+#include <elf.h>
+#include <link.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+class DamagedModule : public StagedProgramTest { };
+
+// The end of the module's first loadable segment in the file: the ELF and program headers, the
+// dynamic symbols and strings, the hash table, the relocations and the version tables.
+std::size_t LoaderTablesEnd(const std::string &bytes)
+{
+    ElfW(Ehdr) header {};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    for (int i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment {};
+        std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            return static_cast<std::size_t>(segment.p_offset + segment.p_filesz);
+    }
+    return 0;
+}
+
+TEST_F(DamagedModule, TwoHundredMutantsAreRefusedOrHarmlessNeverASignal)
+{
+    const std::filesystem::path module = stage.Folder() / "libzizoridev-window.so";
+    const std::string original = zztest::ReadFile(module);
+    const std::size_t end = LoaderTablesEnd(original);
+    ASSERT_GT(end, sizeof(ElfW(Ehdr)));
+    std::mt19937 random(20261221); // the same mutants on every run
+    int refused = 0;
+    for (int mutant = 0; mutant < 200; ++mutant) {
+        std::string bytes = original;
+        const int changed = 1 + static_cast<int>(random() % 4);
+        std::string where;
+        for (int k = 0; k < changed; ++k) {
+            const std::size_t at = random() % end;
+            const auto flip = static_cast<char>(1 + random() % 255);
+            bytes[at] = static_cast<char>(bytes[at] ^ flip);
+            where += " " + std::to_string(at) + "^" + std::to_string(static_cast<unsigned char>(flip));
+        }
+        std::filesystem::remove(module);
+        zztest::WriteFile(module, bytes);
+        std::filesystem::permissions(module, std::filesystem::perms::owner_all);
+        const zztest::ProgramResult result = Run({});
+        SCOPED_TRACE("bytes changed at" + where);
+        ASSERT_LT(result.exitCode, 128) << "killed by signal " << result.exitCode - 128 << result.err;
+        if (result.exitCode != 0) {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_NE(result.err.find("Unable to Load libzizoridev-window.so"), std::string::npos)
+                << result.err;
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
