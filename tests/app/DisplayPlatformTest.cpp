@@ -2,7 +2,14 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDisplay.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include <cstdlib>
 #include <map>
@@ -88,4 +95,35 @@ TEST(DisplayPlatform, TheFirstPlatformWithADisplayIsChosen)
         EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "xcb");
     }
     EXPECT_EQ(std::getenv("QT_QPA_PLATFORM"), nullptr);
+}
+
+// A Wayland session: the compositor of WAYLAND_DISPLAY answers (a headless weston of the test's
+// own), and the session's platform comes first.
+TEST(DisplayPlatform, AWaylandSessionsCompositorIsFound)
+{
+    zztest::TempFolder runtime("zzruntime");
+    QProcess weston;
+    QProcessEnvironment westonEnvironment = QProcessEnvironment::systemEnvironment();
+    westonEnvironment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path().string()));
+    weston.setProcessEnvironment(westonEnvironment);
+    weston.start("weston", { "--backend=headless-backend.so", "--socket=zz-wayland", "--idle-time=0" });
+    ASSERT_TRUE(weston.waitForStarted(5000)) << "scripts/install-deps.sh --tests installs weston";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(runtime / "zz-wayland") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(runtime / "zz-wayland")) << "weston did not start";
+
+    ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", runtime.Path().string());
+    environment.Set("WAYLAND_DISPLAY", "zz-wayland");
+    environment.Set("XDG_SESSION_TYPE", "wayland");
+    environment.Set("DISPLAY", ":98765");
+    for (const char *name : { "WAYLAND_SOCKET", "QT_QPA_PLATFORM" })
+        environment.Unset(name);
+    const DisplayChoice choice = ChooseDisplayPlatform();
+    EXPECT_EQ(choice.platform, "wayland") << choice.reason;
+    EXPECT_TRUE(choice.probe);
+
+    weston.terminate();
+    weston.waitForFinished(5000);
 }
