@@ -164,7 +164,15 @@ void CZizoridevApp::PrintListing(ReminderSession &session)
 void CZizoridevApp::ExportCalendar(ReminderSession &session, const WordingSources &sources)
 {
     const DaySpan span = m_listOptions.span.value_or(DaySpan { session.Today(), session.Today() });
-    const std::string calendar = CalendarOfSpan(span, session.Suppressions(), sources, m_databaseFolder);
+    ScanEnd end = ScanEnd::Whole;
+    const std::string calendar
+        = CalendarOfSpan(span, session.Suppressions(), sources, m_databaseFolder, &end);
+    if (end != ScanEnd::Whole) {
+        // A calendar of part of the events would pass for all of them: none is written.
+        m_listingFailed = true;
+        std::cerr << "zizoridev: " << ScanEndText(end) << '\n';
+        return;
+    }
     const std::string &file = *m_listOptions.calendarFile;
     if (file == "-") {
         *m_listOut << calendar;

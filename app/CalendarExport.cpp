@@ -33,25 +33,26 @@ struct ComponentFree {
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
 std::vector<CalendarEvent> EventsOfSpan(
-    const DaySpan &span, const SuppressionList &suppressions, const WordingSources &sources)
+    const DaySpan &span, const SuppressionList &suppressions, const WordingSources &sources, ScanEnd &end)
 {
     std::vector<CalendarEvent> events;
     std::unordered_map<int32_t, std::size_t> indexOfId;
-    BuildListsOverSpan(span, suppressions, sources, [&](const TableDate &day, const ReminderRowModel &rows) {
-        const RowCollections &collections = rows.Collections();
-        for (int i = 0; i < rows.Count(); ++i) {
-            const EventRecord *record = collections.RecordAt(i);
-            if (record == nullptr || collections.IsNoticeAt(i))
-                continue;
-            const int32_t id = record->EventId; // a copy: the record is packed
-            const auto [found, added] = indexOfId.emplace(id, events.size());
-            if (added)
-                events.push_back({ *record, {}, {} });
-            CalendarEvent &event = events[found->second];
-            event.days.push_back(day);
-            event.titles.push_back(rows.TextAt(i));
-        }
-    });
+    end = BuildListsOverSpan(
+        span, suppressions, sources, [&](const TableDate &day, const ReminderRowModel &rows) {
+            const RowCollections &collections = rows.Collections();
+            for (int i = 0; i < rows.Count(); ++i) {
+                const EventRecord *record = collections.RecordAt(i);
+                if (record == nullptr || collections.IsNoticeAt(i))
+                    continue;
+                const int32_t id = record->EventId; // a copy: the record is packed
+                const auto [found, added] = indexOfId.emplace(id, events.size());
+                if (added)
+                    events.push_back({ *record, {}, {} });
+                CalendarEvent &event = events[found->second];
+                event.days.push_back(day);
+                event.titles.push_back(rows.TextAt(i));
+            }
+        });
     return events;
 }
 
@@ -128,8 +129,9 @@ std::string DatabaseDigest(const std::string &databaseFolder)
 } // namespace
 
 std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions,
-    const WordingSources &sources, const std::string &databaseFolder)
+    const WordingSources &sources, const std::string &databaseFolder, ScanEnd *end)
 {
+    ScanEnd scanEnd = ScanEnd::Whole;
     Component calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Valmor//Zizoridev//EN"));
@@ -138,7 +140,7 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
     const std::string digest = DatabaseDigest(databaseFolder);
     const icaltimetype stamp
         = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
-    for (const CalendarEvent &event : EventsOfSpan(span, suppressions, sources)) {
+    for (const CalendarEvent &event : EventsOfSpan(span, suppressions, sources, scanEnd)) {
         const std::string uid = std::to_string(event.record.EventId) + "-" + digest + "@zizoridev";
         const bool hasNotice = event.record.RemindOn != 0
             && (event.record.RemindUnit == NoticeWeeks ? event.record.RemindCount * 7
@@ -180,6 +182,8 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
             icalcomponent_add_component(calendar.get(), instance);
         }
     }
+    if (end != nullptr)
+        *end = scanEnd;
     char *text = icalcomponent_as_ical_string_r(calendar.get());
     std::string result = text != nullptr ? text : "";
     icalmemory_free_buffer(text);

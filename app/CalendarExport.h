@@ -20,6 +20,7 @@
 //                the month's last day, an every-other-week rule that restarts each month ...)
 //   VALARM       the advance notice, so many days before each day; left out of the days whose
 //                notice the user has dismissed
-// Advance notices are alarms, never events of their own.
+// Advance notices are alarms, never events of their own. `end`, when given, says whether the
+// event table was read whole for every day (a calendar of a part would pass for all of it).
 std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions,
-    const WordingSources &sources, const std::string &databaseFolder);
+    const WordingSources &sources, const std::string &databaseFolder, ScanEnd *end = nullptr);

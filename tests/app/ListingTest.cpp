@@ -128,14 +128,23 @@ TEST_F(Listing, AnEventTableOverTheEnginesCapsIsReportedAndFails)
     ASSERT_TRUE(stage.WriteSampleDatabase("1999-03-10"));
     const std::filesystem::path table = stage.Folder() / "custom" / "_event.db";
     std::filesystem::resize_file(table, (std::uintmax_t(2) << 30) + (1u << 20));
-    const zztest::ProgramResult result = List({ "--date", "1999-03-10" });
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-        "zizoridev: the event table is larger than the engine reads (a file over 2 GiB, or more than "
-        "2,147,057,670 rows) or memory ran out; no reminders are shown\n");
-    EXPECT_NE(zztest::ReadFile(stage.Folder() / "vkllog.txt").find("larger than the engine reads"),
-        std::string::npos);
+    // The listing, its JSON and a calendar of the day: none passes for a day with nothing due.
+    const std::vector<std::string> runs[] = {
+        { "--list", "--date", "1999-03-10" },
+        { "--list", "--json", "--date", "1999-03-10" },
+        { "--ics", "-", "--from", "1999-03-10", "--to", "1999-03-10" },
+    };
+    for (const std::vector<std::string> &arguments : runs) {
+        const zztest::ProgramResult result = Run(arguments);
+        SCOPED_TRACE(arguments[1]);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err,
+            "zizoridev: the event table is larger than the engine reads (a file over 2 GiB, or more than "
+            "2,147,057,670 rows) or memory ran out; no reminders are shown\n");
+        EXPECT_EQ(result.out.find("BEGIN:VEVENT"), std::string::npos);
+        EXPECT_NE(zztest::ReadFile(stage.Folder() / "vkllog.txt").find("larger than the engine reads"),
+            std::string::npos);
+    }
 }
 
 TEST_F(Listing, LoadsNoWindowLibraries)
