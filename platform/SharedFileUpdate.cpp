@@ -103,6 +103,10 @@ bool LockWholeFile(int fd)
         lock.l_pid = 0;
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
             return true;
+        // A file system without record locks (some network and FUSE ones): the checks before
+        // the new bytes go in are then all there is.
+        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
+            return true;
         if (errno != EAGAIN && errno != EACCES && errno != EINTR)
             return false;
         if (std::chrono::steady_clock::now() >= giveUp)

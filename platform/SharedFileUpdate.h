@@ -17,7 +17,9 @@
 // locks would be invisible to Wine's. Under the lock the file is read afresh, `edit` turns the
 // bytes read into the new ones, and, right before the new bytes go in, the path is checked to
 // still name the file that was locked and that file to still hold the bytes read; otherwise the
-// update starts again on the new version, a bounded number of times.
+// update starts again on the new version, a bounded number of times. On a file system without
+// record locks those checks are all there is; a lock another writer holds is waited for a few
+// seconds, then the update is refused.
 //
 // The new bytes replace the file atomically (a temporary file beside it, renamed over it) when
 // the temporary file can be made with the old file's owner, group and mode. When it cannot (the

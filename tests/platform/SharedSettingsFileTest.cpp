@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -138,6 +140,37 @@ TEST_F(SharedSettingsFile, WritersAtOnceLoseNoKey)
         EXPECT_TRUE(RunAtOnce({ ownWrites("A"), c.other }));
         ExpectEveryKey({ "A", "B" });
     }
+}
+
+// A writer that holds the file's lock and does not let go: the write is reported as failed and
+// changes nothing, never reported as done.
+TEST_F(SharedSettingsFile, AWriteThatCannotGetTheLockFailsAndChangesNothing)
+{
+    const std::string before = "[Main]\r\nNoRem=7,5,3,1998;\r\n";
+    zztest::WriteFile(path, before);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        struct flock lock { };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const bool locked = fd >= 0 && ::fcntl(fd, F_SETLKW, &lock) == 0;
+        (void)!::write(ready[1], locked ? "1" : "0", 1);
+        ::sleep(10); // ended by the test before that
+        ::_exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+    ASSERT_EQ(locked, '1');
+    EXPECT_FALSE(IniFile(path).WriteString("Main", "NoRem", ""));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(zztest::ReadFile(path), before);
+    EXPECT_EQ(zztest::FolderListing(folder.Path()), "vkl.INI\n");
 }
 
 // A file of another user and a group its users share (5000:6000, 0664), written by a member of
