@@ -9,7 +9,16 @@ namespace {
 // The real program run as a user would start it (no arguments) and as the terminal listing.
 class DatabaseStartup : public StagedProgramTest {
 protected:
-    zztest::ProgramResult Start(const std::vector<std::string> &arguments = {}) { return Run(arguments); }
+    // In a sanitized build the leak checker's own tracer dies on this run's dynamic thread-local
+    // blocks (a fault of the sanitizer runtime with this C library, not of the program), so it
+    // leaves thread-local memory unscanned here; what only such memory holds (the GLib event
+    // loop's per-thread data) is then not a leak.
+    zztest::ProgramResult Start(const std::vector<std::string> &arguments = {})
+    {
+        zztest::RunOptions options = OffscreenRunOptions();
+        options.setEnv["LSAN_OPTIONS"] = "use_tls=0:suppressions=" ZZ_UNSCANNED_TLS_LEAK_SUPPRESSIONS;
+        return stage.Run("zizoridev", arguments, options);
+    }
 
     // A database of the sample's kind (people, a family, linked events) whose events all fall
     // once, in 1999: a start without arguments finds nothing due on any real day and so ends

@@ -18,9 +18,10 @@
 extern char **environ;
 
 // For a sanitized test that opens windows on X11 itself: Qt's X11 platform loads D-Bus, whose
-// library keeps a buffer to the end of the process, which the leak checker would report.
-// (Programs that a test starts get the same rule from x11-leak-suppressions.txt.)
-extern "C" const char *__lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// library keeps a buffer to the end of the process, and Qt's D-Bus module keeps the bookkeeping
+// of a test's own private-bus connection until its thread ends, after the leak checker has looked.
+// (Programs that a test starts get the same rules from x11-leak-suppressions.txt.)
+extern "C" const char *__lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libQt6DBus.so\n"; }
 
 namespace zztest {
 
