@@ -24,9 +24,10 @@ export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 program_stage='^(DamagedDatabases|HostileFiles)\.'
 echo "sanitizer stage: the program on damaged databases"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" -R "$program_stage"
-# The damaged-module run checks the release program's window module. A sanitized module is laid
-# out otherwise, and one of its mutants still keeps the program past the run's time limit: an
-# open fault of the library check, left to the release run until it is mended.
+# The damaged-module run checks the release program's window module. A sanitized module's
+# relocations fill most of its first segment, so its mutants mostly move where a relocation
+# writes: damage no check of the loader's tables can tell from a real value, which runs as damaged
+# data (one such mutant keeps the program past the run's time limit). The release run keeps it.
 ctest --test-dir build/asan --output-on-failure -j "$jobs" -E "$program_stage|^DamagedModule\\."
 
 scripts/fuzz.sh "${ZZ_FUZZ_SECONDS:-10}"
