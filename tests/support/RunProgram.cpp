@@ -105,39 +105,44 @@ ProgramResult RunProgram(const std::filesystem::path &program, const std::vector
     return result;
 }
 
+namespace {
+
+    // Runs `check` in a forked child once `become` has made it the user it is to run as; true when
+    // both succeed there.
+    bool RunInChild(const std::function<bool()> &become, const std::function<bool()> &check)
+    {
+        const pid_t pid = ::fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            if (!become())
+                ::_exit(2);
+            ::_exit(check() ? 0 : 1);
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid)
+            return false;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+} // namespace
+
 bool RunUnprivileged(const std::function<bool()> &check)
 {
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        // nobody / nogroup
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // nobody / nogroup, when there is a privilege to give up
+    return RunInChild(
+        [] { return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0); }, check);
 }
 
 bool RunAsUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups, const std::function<bool()> &check)
 {
     if (::geteuid() != 0)
         return false;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return RunInChild(
+        [&] {
+            return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+        },
+        check);
 }
 
 std::filesystem::path KinloomDbTool()
