@@ -10,7 +10,7 @@ struct LaunchPlan {
     std::vector<std::string> arguments;
     // Run through wine from a program folder inside a Wine prefix: that prefix, for WINEPREFIX
     // (unless the environment names one already), so that the program runs where it lives.
-    std::string winePrefix;
+    std::string winePrefix = {};
 
     bool operator==(const LaunchPlan &) const = default;
 };

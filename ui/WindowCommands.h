@@ -16,7 +16,7 @@ struct WindowCommandHost {
     std::function<bool(const std::vector<std::string> &words)> startProgram; //!< detached; false: not started
     std::function<void(unsigned context)> showHelp;
     std::function<void()> endDialog; //!< ends the window with OK, without its closing steps
-    std::function<void(const std::string &line)> logLine; //!< one line of the error log
+    std::function<void(const std::string &line)> logLine = {}; //!< one line of the error log
 };
 
 class WindowCommands {

@@ -346,11 +346,12 @@ TEST(EngineFields, AllFieldsAtOnceAreWhatTheFieldByFieldReadGives)
                 std::vector<uint8_t>(8, 0xEE))
                 << "written past its length";
         }
-        if (row++ == 0)
+        if (row++ == 0) {
             EXPECT_EQ(std::string(reinterpret_cast<const char *>(out[0].data())),
                 "\xFC"
                 "ber ?")
                 << "text in Windows-1252";
+        }
     }
     EXPECT_EQ(row, 2);
 

@@ -216,23 +216,23 @@ TEST_F(SettingsIniFile, UnsafeWritesAreRefusedAndLeaveEverythingAsItWas)
     struct Case {
         const char *name;
         const char *file; // within the case's folder
-        std::function<void(const std::filesystem::path &folder, const std::string &path)> arrange;
+        std::function<void(const std::filesystem::path &caseFolder, const std::string &casePath)> arrange;
         bool unprivileged; // for the cases that rely on permissions, which root passes
         std::string read; // what NoRem reads
         Kind kindAfter;
         bool fileKept; // the file still holds every byte it had
     };
     const auto sharedFile = [](mode_t fileMode, mode_t folderMode) {
-        return [=](const std::filesystem::path &folder, const std::string &path) {
-            zztest::WriteFile(path, SharedFile);
-            ASSERT_EQ(::chmod(path.c_str(), fileMode), 0);
-            ASSERT_EQ(::chmod(folder.c_str(), folderMode), 0);
+        return [=](const std::filesystem::path &caseFolder, const std::string &casePath) {
+            zztest::WriteFile(casePath, SharedFile);
+            ASSERT_EQ(::chmod(casePath.c_str(), fileMode), 0);
+            ASSERT_EQ(::chmod(caseFolder.c_str(), folderMode), 0);
         };
     };
     const Case cases[] = {
         { "a folder at the path", "vkl.INI",
-            [](const auto &, const std::string &path) { std::filesystem::create_directory(path); }, false, "",
-            Kind::directory, false },
+            [](const auto &, const std::string &casePath) { std::filesystem::create_directory(casePath); },
+            false, "", Kind::directory, false },
         { "a missing folder", "gone/vkl.INI", [](const auto &, const std::string &) {}, false, "",
             Kind::not_found, false },
         { "a read-only folder", "vkl.INI", sharedFile(0644, 0555), true, "7,5,3,1998;", Kind::regular, true },
@@ -243,8 +243,8 @@ TEST_F(SettingsIniFile, UnsafeWritesAreRefusedAndLeaveEverythingAsItWas)
         { "a write-protected file", "vkl.INI", sharedFile(0444, 0777), true, "7,5,3,1998;", Kind::regular,
             true },
         { "a FIFO at the path, which must not hang", "vkl.INI",
-            [](const auto &, const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, false,
-            "", Kind::fifo, false },
+            [](const auto &, const std::string &casePath) { ASSERT_EQ(::mkfifo(casePath.c_str(), 0644), 0); },
+            false, "", Kind::fifo, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
