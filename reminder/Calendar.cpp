@@ -14,28 +14,40 @@ int32_t MonthLength(int32_t day, int32_t month, int32_t year) noexcept
     return length;
 }
 
+namespace {
+
+// floor(30.6001 * jm), the days before the month in the day-number formula. A month from 1 to 12
+// gives jm 4..15, where truncating the product is its floor and no library call is made.
+int64_t MonthTerm(int64_t jm) noexcept
+{
+    const double product = 30.6001 * static_cast<double>(jm);
+    return jm > 0 ? static_cast<int64_t>(product) : static_cast<int64_t>(std::floor(product));
+}
+
+} // namespace
+
 int64_t DayNumber(int32_t day, int32_t month, int32_t year) noexcept
 {
     if (year == 0)
         return 0;
     // There is no year 0: 1 BC is year -1, and the formula counts it as 0.
-    double jy = year < 0 ? static_cast<double>(year) + 1.0 : static_cast<double>(year);
-    double jm;
+    int64_t jy = year < 0 ? int64_t { year } + 1 : int64_t { year };
+    int64_t jm;
     if (month > 2) {
-        jm = static_cast<double>(month) + 1.0;
+        jm = int64_t { month } + 1;
     } else {
-        jy -= 1.0;
-        jm = static_cast<double>(month) + 13.0;
+        jy -= 1;
+        jm = int64_t { month } + 13;
     }
-    // Every term is an integer below 2^53 for any 32-bit input, so the double sum is exact.
-    double n = std::floor(365.25 * jy) + std::floor(30.6001 * jm) + static_cast<double>(day) + 1720995.0;
+    // floor(365.25 * jy) in integers: the arithmetic shift floors negative values too.
+    int64_t n = ((1461 * jy) >> 2) + MonthTerm(jm) + day + 1720995;
     // The Gregorian correction starts on 15 October 1582, judged by the date as passed in.
     const int64_t serial = int64_t { day } + 31 * (int64_t { month } + 12 * int64_t { year });
     if (serial >= 588829) {
-        const double ja = std::trunc(0.01 * jy);
-        n += 2.0 - ja + std::trunc(0.25 * ja);
+        const int64_t centuries = jy / 100; // truncated toward zero, as the Julian day formula wants
+        n += 2 - centuries + centuries / 4;
     }
-    return static_cast<int64_t>(n);
+    return n;
 }
 
 int32_t Weekday(int32_t day, int32_t month, int32_t year) noexcept

@@ -178,6 +178,21 @@ int64_t SeriesEndDayNumber(const EventRecord &r, int32_t baseYear)
     }
 }
 
+// True when the rule's dates can only lie in month M of a year (or on the one date), so that a
+// record of another month than the scan month has nothing due in it but advance notices.
+bool FallsInItsOwnMonthOnly(RepeatRule rule) noexcept
+{
+    switch (rule) {
+    case RepeatOnce:
+    case RepeatYearlyOnDate:
+    case RepeatYearlyNthWeekday:
+    case RepeatYearlyLastWeekday:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int ApplyDateRules(const EventRecord &record, const ScanWindow &window, OccurrenceEntries &entries)
@@ -200,25 +215,37 @@ int ApplyDateRules(const EventRecord &record, const ScanWindow &window, Occurren
     start.Init(D, M, baseYear, false);
 
     const RepeatRule rule = EffectiveRule(record.RepeatKind);
+    const int32_t lead = record.RemindOn == 0 ? 0
+        : record.RemindUnit == NoticeWeeks    ? int32_t { record.RemindCount } * 7
+                                              : int32_t { record.RemindCount };
+    // Most rows end here: without notices, a yearly or one-time event of another month has no
+    // candidate in the scan month, and so nothing due.
+    if (lead <= 0 && M != window.month && FallsInItsOwnMonthOnly(rule))
+        return 0;
     Candidates c = CandidatesOf(rule, record, window, baseYear);
 
     // Only a stored RepeatKind 1 has no series to end; the other values outside the known rules
     // read as one date, but their end is still checked.
     const int64_t end = record.RepeatKind == RepeatOnce ? 0 : SeriesEndDayNumber(record, baseYear);
+    // The day numbers of the candidates, worked out only for the candidates and the checks that
+    // need them.
+    std::array<int64_t, CandidateSlots> dayNumbers {};
     for (int slot = 0; slot < CandidateSlots; ++slot) {
         if (!c.Filled(slot))
             continue;
         // Year 1 is the mark of a discarded candidate, so a candidate in year 1 is never shown.
-        if (c.At(slot).Year() == 1 || ReminderDate::IsBefore(c.At(slot), start)
-            || (end != 0 && end < c.At(slot).DayNumber()))
+        if (c.At(slot).Year() == 1 || ReminderDate::IsBefore(c.At(slot), start)) {
+            c.Discard(slot);
+            continue;
+        }
+        if (end != 0 || lead > 0)
+            dayNumbers[static_cast<std::size_t>(slot)] = c.At(slot).DayNumber();
+        if (end != 0 && end < dayNumbers[static_cast<std::size_t>(slot)])
             c.Discard(slot);
     }
 
     // The requested day's own number; the window guarantees it lies in the scan month.
     const int64_t requested = window.firstDay + window.day - 1;
-    const int32_t lead = record.RemindOn == 0 ? 0
-        : record.RemindUnit == NoticeWeeks    ? int32_t { record.RemindCount } * 7
-                                              : int32_t { record.RemindCount };
     int written = 0;
     for (int slot = 0; slot < CandidateSlots; ++slot) {
         if (!c.Live(slot))
@@ -231,7 +258,7 @@ int ApplyDateRules(const EventRecord &record, const ScanWindow &window, Occurren
         }
         // A notice is due when the occurrence lies 1 to lead days after the requested day:
         // never on the occurrence day itself.
-        const int64_t occurrence = candidate.DayNumber();
+        const int64_t occurrence = dayNumbers[static_cast<std::size_t>(slot)];
         if (lead > 0 && requested >= occurrence - lead && requested < occurrence) {
             OccurrenceEntry &e = entries[static_cast<std::size_t>(written++)];
             e.occurrence = candidate;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -172,6 +175,67 @@ TEST(Calendar, ExtremeYearsStayInRange)
         const int32_t w = Weekday(1, 3, year);
         EXPECT_GE(w, 0);
         EXPECT_LE(w, 6);
+    }
+}
+
+// The day-number formula as it was first written, in floating point. Its integer form must give
+// the same number for every input, also the impossible months and days of a damaged record.
+int64_t FloatingDayNumber(int32_t day, int32_t month, int32_t year)
+{
+    if (year == 0)
+        return 0;
+    double jy = year < 0 ? static_cast<double>(year) + 1.0 : static_cast<double>(year);
+    double jm;
+    if (month > 2) {
+        jm = static_cast<double>(month) + 1.0;
+    } else {
+        jy -= 1.0;
+        jm = static_cast<double>(month) + 13.0;
+    }
+    double n = std::floor(365.25 * jy) + std::floor(30.6001 * jm) + static_cast<double>(day) + 1720995.0;
+    const int64_t serial = int64_t { day } + 31 * (int64_t { month } + 12 * int64_t { year });
+    if (serial >= 588829) {
+        const double ja = std::trunc(0.01 * jy);
+        n += 2.0 - ja + std::trunc(0.25 * ja);
+    }
+    return static_cast<int64_t>(n);
+}
+
+TEST(Calendar, DayNumberAgreesWithTheFloatingPointFormula)
+{
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+    // Every day of the years around the calendar switch and of the centuries' edges, where the
+    // truncations of the Gregorian correction turn.
+    for (const int32_t from : { -4800, -101, 1499, 1899, 1999, 2099, 2399 }) {
+        for (int32_t year = from; year <= from + 102; ++year)
+            for (int32_t month = 1; month <= 12; ++month)
+                for (int32_t day = 1; day <= 31; ++day)
+                    ASSERT_EQ(DayNumber(day, month, year), FloatingDayNumber(day, month, year))
+                        << day << '.' << month << '.' << year;
+    }
+    // Any 32-bit values, and the extremes, as a damaged record holds them.
+    std::mt19937 random(25);
+    std::uniform_int_distribution<int32_t> any(lowest, highest);
+    std::uniform_int_distribution<int32_t> near(-40, 40);
+    const int32_t extremes[] = { lowest, lowest + 1, -1, 0, 1, 2, 12, 13, highest - 1, highest };
+    for (int i = 0; i < 300000; ++i) {
+        const auto pick = [&](int32_t plausibleFrom, int32_t plausibleTo) {
+            switch (i % 3) {
+            case 0:
+                return any(random);
+            case 1:
+                return extremes[static_cast<std::size_t>(random() % std::size(extremes))];
+            default:
+                return std::uniform_int_distribution<int32_t>(plausibleFrom, plausibleTo)(random)
+                    + near(random);
+            }
+        };
+        const int32_t day = pick(1, 31);
+        const int32_t month = pick(1, 12);
+        const int32_t year = (random() % 2 == 0) ? pick(-5000, 5000) : any(random);
+        ASSERT_EQ(DayNumber(day, month, year), FloatingDayNumber(day, month, year))
+            << day << '.' << month << '.' << year;
     }
 }
 
