@@ -26,33 +26,48 @@ constexpr bool EveryEntryGiven()
 }
 static_assert(EveryEntryGiven(), "one code point for each byte 0x80-0x9F");
 
-void AppendUtf8(std::string &out, char32_t cp)
+// The UTF-8 form of every byte, built once at compile time: its length and up to three bytes.
+struct Utf8Form {
+    unsigned char length;
+    char bytes[3];
+};
+
+constexpr Utf8Form FormOf(char32_t cp)
 {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        // Every code point of the table lies in the Basic Multilingual Plane.
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    if (cp < 0x80)
+        return { 1, { static_cast<char>(cp), 0, 0 } };
+    if (cp < 0x800)
+        return { 2, { static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0 } };
+    // Every code point of the table lies in the Basic Multilingual Plane.
+    return { 3,
+        { static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (cp & 0x3F)) } };
 }
+
+constexpr std::array<Utf8Form, 256> kForms = [] {
+    std::array<Utf8Form, 256> forms {};
+    for (std::size_t byte = 0; byte < forms.size(); ++byte)
+        forms[byte] = FormOf(byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char32_t(byte));
+    return forms;
+}();
 
 } // namespace
 
 std::string Utf8FromWindows1252(std::string_view ansi)
 {
-    std::string out;
-    out.reserve(ansi.size());
+    // Record texts are mostly plain ASCII, which is its own UTF-8: measured first, then written
+    // in one go, with no growth check per byte.
+    std::size_t length = 0;
+    for (const char c : ansi)
+        length += kForms[static_cast<unsigned char>(c)].length;
+    if (length == ansi.size())
+        return std::string(ansi);
+    std::string out(length, '\0');
+    char *to = out.data();
     for (const char c : ansi) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && byte <= 0x9F)
-            AppendUtf8(out, kHighControls[byte - 0x80u]);
-        else
-            AppendUtf8(out, byte);
+        const Utf8Form &form = kForms[static_cast<unsigned char>(c)];
+        for (unsigned char k = 0; k < form.length; ++k)
+            *to++ = form.bytes[k];
     }
     return out;
 }

@@ -4,8 +4,8 @@
 #include "OrdinalText.h"
 #include "res/TextFormat.h"
 
-#include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -49,9 +49,12 @@ DateParts LocaleDateParts(int day, int month, int year, DateStyle style, const D
     std::array<Component, 3> order = { Day, Month, Year };
     std::array<int, 3> position
         = { FirstLetter(pattern, 'd'), FirstLetter(pattern, 'M'), FirstLetter(pattern, 'y') };
-    // Stable, so that ties keep the order day, month, year.
-    std::stable_sort(
-        order.begin(), order.end(), [&](Component a, Component b) { return position[a] < position[b]; });
+    // Stable, so that ties keep the order day, month, year: an insertion sort of three, which
+    // needs none of the buffer std::stable_sort asks the heap for on every date.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        for (std::size_t k = i; k > 0 && position[order[k]] < position[order[k - 1]]; --k)
+            std::swap(order[k], order[k - 1]);
+    }
 
     DateParts result;
     if (style == DateStyle::MonthDayNumbers) {

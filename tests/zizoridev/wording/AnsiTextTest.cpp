@@ -4,6 +4,8 @@
 #include "zizoridev/wording/ReminderDetails.h"
 #include "zizoridev/wording/ReminderTitle.h"
 
+#include <iconv.h>
+
 TEST(Wording, Windows1252ToUtf8)
 {
     const struct {
@@ -19,6 +21,28 @@ TEST(Wording, Windows1252ToUtf8)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Utf8FromWindows1252(c.ansi), c.utf8) << c.ansi;
+}
+
+// Every byte, alone and amid plain text, against the C library's own Windows-1252 decoder; the
+// bytes it does not know are the replacement mark.
+TEST(Wording, EveryWindows1252ByteAsTheSystemDecodesIt)
+{
+    iconv_t decoder = iconv_open("UTF-8", "WINDOWS-1252");
+    ASSERT_NE(decoder, reinterpret_cast<iconv_t>(-1));
+    for (int byte = 0; byte < 256; ++byte) {
+        char in = static_cast<char>(byte);
+        char out[8] = {};
+        char *inPtr = &in;
+        char *outPtr = out;
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+        const bool known = iconv(decoder, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        const std::string expected = known ? std::string(out, sizeof out - outLeft) : "\xef\xbf\xbd";
+        EXPECT_EQ(Utf8FromWindows1252(std::string_view(&in, 1)), expected) << byte;
+        EXPECT_EQ(Utf8FromWindows1252("ab" + std::string(1, in) + "cd"), "ab" + expected + "cd") << byte;
+    }
+    iconv_close(decoder);
 }
 
 TEST(Wording, AnsiFieldStopsAtItsEnd)
