@@ -146,6 +146,7 @@ struct DynamicTables {
     uint64_t relacount = 0, relcount = 0;
     bool hasStrtab = false, hasSymtab = false, hasVersym = false;
     std::vector<uint64_t> strings; // DT_NEEDED, DT_SONAME, DT_RPATH, DT_RUNPATH
+    std::vector<uint64_t> needed; // DT_NEEDED alone
     std::array<std::pair<uint64_t, uint64_t>, 3> arrays {}; // init, fini, preinit: address, size
     std::vector<uint64_t> code; // DT_INIT, DT_FINI
 };
@@ -295,6 +296,20 @@ bool RelrFits(const LoadedImage &image, uint64_t at, uint64_t size)
     return true;
 }
 
+// Whether the string at `offset` is the name of one of the libraries the module needs. The loader
+// looks the library of each needed version up among those it loaded and stops the whole process
+// on an assertion when it finds none, so a version naming any other file must be refused here.
+bool NamesANeededLibrary(const DynamicTables &d, const std::vector<uint8_t> &strtab, uint64_t offset)
+{
+    const char *name = reinterpret_cast<const char *>(strtab.data() + offset);
+    for (const uint64_t needed : d.needed) {
+        if (StringAt(strtab, needed)
+            && std::strcmp(reinterpret_cast<const char *>(strtab.data() + needed), name) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The version tables lie in the file and name their strings; `highest` is the highest version
 // index they define (the loader looks each symbol's version up by index).
 bool VersionsFit(
@@ -304,7 +319,8 @@ bool VersionsFit(
     uint64_t at = d.verneed;
     for (uint64_t n = 0; d.verneed != 0 && n < d.verneednum; ++n) {
         ElfW(Verneed) need {};
-        if (!image.ReadOne(at, need) || !StringAt(strtab, need.vn_file))
+        if (!image.ReadOne(at, need) || !StringAt(strtab, need.vn_file)
+            || !NamesANeededLibrary(d, strtab, need.vn_file))
             return false;
         uint64_t auxAt = at + need.vn_aux;
         for (uint32_t k = 0; k < need.vn_cnt; ++k) {
@@ -367,6 +383,9 @@ bool DynamicSectionFits(int fd, const std::vector<ElfW(Phdr)> &segments)
             ended = true;
             break;
         case DT_NEEDED:
+            d.needed.push_back(v);
+            d.strings.push_back(v);
+            break;
         case DT_SONAME:
         case DT_RPATH:
         case DT_RUNPATH:

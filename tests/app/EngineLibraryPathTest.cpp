@@ -142,6 +142,34 @@ TEST_F(SettingsEnginePath, ADamagedLibraryIsPassedOverLikeAMissingOne)
     EXPECT_EQ(FindEngineLibrary(Dir("one") + ";" + Dir("two"), Library), Found("two"));
 }
 
+// The engine as built, with its first needed version pointed at another name of its string table
+// (the tail of a needed library's name): the loader would stop the whole process on an assertion
+// when it looks for a library of that name among those it loaded, so the file is refused.
+TEST_F(SettingsEnginePath, AVersionOfALibraryItDoesNotNeedIsRefused)
+{
+    std::string bytes = zztest::ReadFile(zztest::EngineLibrary());
+    ElfW(Ehdr) header {};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    std::size_t needAt = 0;
+    for (int i = 0; i < header.e_shnum; ++i) {
+        ElfW(Shdr) section {};
+        std::memcpy(&section, bytes.data() + header.e_shoff + i * sizeof section, sizeof section);
+        if (section.sh_type == SHT_GNU_verneed)
+            needAt = section.sh_offset;
+    }
+    ASSERT_NE(needAt, 0u) << "the engine needs versions of the C library";
+    const std::string intact = Dir("one") + "/" + Library;
+    zztest::WriteFile(intact, bytes);
+    EXPECT_TRUE(IsIntactSharedLibrary(intact));
+
+    ElfW(Verneed) need {};
+    std::memcpy(&need, bytes.data() + needAt, sizeof need);
+    need.vn_file += 3; // without its "lib": still a string, but the name of no needed library
+    std::memcpy(bytes.data() + needAt, &need, sizeof need);
+    zztest::WriteFile(intact, bytes);
+    EXPECT_FALSE(IsIntactSharedLibrary(intact));
+}
+
 TEST_F(SettingsEnginePath, FolderListComesFromTheEngineKey)
 {
     const RegistryStore store = RegistryStore::Parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\"
