@@ -110,7 +110,6 @@ CZizoridevDlg::CZizoridevDlg(ReminderSession &session, QWidget *parent)
     m_listBuilder = [this](ReminderRowModel &rows, const TableDate &day) {
         BuildTodaysList(rows, m_session.Suppressions(), day, m_sources);
     };
-    m_hIcon = pictures::ProgramIconSet();
     setWindowTitle(QStringLiteral("Valmor Zizoridev"));
     // A resizable window with minimise and maximise boxes, not a dialog without them.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
@@ -349,7 +348,12 @@ void CZizoridevDlg::paintEvent(QPaintEvent *event)
     QDialog::paintEvent(event);
     if (!m_bIconSet) {
         m_bIconSet = true;
-        QTimer::singleShot(0, this, [this] { setWindowIcon(m_hIcon); });
+        // Made only now: reading its pictures would delay the first frame as much as handing
+        // them over.
+        QTimer::singleShot(0, this, [this] {
+            m_hIcon = pictures::ProgramIconSet();
+            setWindowIcon(m_hIcon);
+        });
     }
 
     QPainter painter(this);
