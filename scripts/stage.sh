@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Stages a ready program folder: the program and its window module, the engine library, the help file, its box file
+# Stages a ready program folder: the program and its window and print modules, the engine library, the help file, its box file
 # with the project's notices, a registry store naming the engine's folder and the maker's
 # configuration folder, that folder with its shared INI file, a settings file and a sample
 # family database with events due on the given day.
@@ -12,7 +12,7 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 
 mkdir -p "$stage"
 stage=$(realpath "$stage")
-cp "$build/app/zizoridev" "$build/app/libzizoridev-window.so" "$stage/"
+cp "$build/app/zizoridev" "$build/app/libzizoridev-window.so" "$build/app/libzizoridev-print.so" "$stage/"
 cp "$build/engine/libidapi32.so" "$stage/"
 cp "$build/app/vkl.hlp" "$stage/"
 "$build/tools/boxid/boxid" write --description "$source/res/notices/box.ini" "$stage/box.id"

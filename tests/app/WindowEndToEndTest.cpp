@@ -172,6 +172,23 @@ TEST_F(WindowEndToEnd, ShowsTodaysRowsAndClosingStoresItsPlaceAndTheTickedNotice
             + std::to_string(geometry.x() + 698) + "," + std::to_string(geometry.y() + 492) + ",0\r\n");
 }
 
+// Qt's print support and CUPS (with the TLS, Kerberos and service-discovery libraries CUPS
+// brings) wait in the print module until a print dialog or the printer list needs them.
+TEST_F(WindowEndToEnd, TheWindowShowsWithoutMappingPrintSupportOrCups)
+{
+    ASSERT_TRUE(stage.WriteSampleDatabase(IsoDate(LocalToday())));
+    Start();
+    const zztest::VirtualDisplay::Window window = display.FindWindow(Title, 15s);
+    ASSERT_NE(window, 0u) << "no window; the program said: " << program.readAllStandardError().toStdString();
+    const std::string maps = zztest::ReadFile("/proc/" + std::to_string(program.processId()) + "/maps");
+    EXPECT_NE(maps.find("/libQt6Widgets.so"), std::string::npos) << "the window's own libraries are listed";
+    for (const char *library : { "/libQt6PrintSupport.so", "/libcups.so", "/libzizoridev-print.so" })
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+    display.Close(window);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST_F(WindowEndToEnd, WithNothingDueTheProgramEndsWithoutAWindow)
 {
     const auto today = LocalToday();

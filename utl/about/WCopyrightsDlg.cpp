@@ -2,13 +2,15 @@
 
 #include "res/StringTable.h"
 #include "res/TextFormat.h"
+#include "utl/PrintModule.h"
 #include "utl/ProgramHelpFile.h"
 #include "utl/about/DialogItem.h"
-#include "utl/about/WUtlPrintDialog.h"
+#include "utl/about/PrintRun.h"
 #include "utl/dialog/ContextHelp.h"
 #include "utl/dialog/DialogUnits.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -96,7 +98,12 @@ PrintJob WCopyrightsDlg::BuildPrintJob() const
 
 void WCopyrightsDlg::OnPrint()
 {
-    WUtlPrintDialog print;
-    print.SetJob(BuildPrintJob());
-    print.DoModal();
+    std::string why;
+    const auto print = PrintModuleEntry<PrintJobEntry>(kPrintJobEntryName, why);
+    if (print == nullptr) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(why));
+        return;
+    }
+    const PrintJob job = BuildPrintJob();
+    print(&job);
 }

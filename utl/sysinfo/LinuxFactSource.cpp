@@ -2,20 +2,18 @@
 
 #include "platform/ProgramFolder.h"
 #include "utl/ConfigLookup.h"
+#include "utl/PrintModule.h"
 #include "utl/WBoxID.h"
 
 #include "utl/sysinfo/FileListing.h"
+#include "utl/sysinfo/InstalledPrinters.h"
 #include "utl/sysinfo/LinuxFactParsers.h"
 #include "utl/sysinfo/MountedDrives.h"
-#include "utl/sysinfo/PrinterGathering.h"
 
 #include <QGuiApplication>
 #include <QLocale>
-#include <QPrinterInfo>
 #include <QScreen>
 
-#include <cups/cups.h>
-#include <cups/ppd.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -112,43 +110,6 @@ namespace {
         }
     }
 
-    std::optional<PrinterDriverFile> ReadDriverFile(const std::string &path, std::optional<FileTime> modified)
-    {
-        std::ifstream in(path, std::ios::binary);
-        struct stat info { };
-        if (!in || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            return std::nullopt;
-        PrinterDriverFile file;
-        file.size = static_cast<std::uint64_t>(info.st_size);
-        file.modified = modified.value_or(ModificationTime(info));
-        file.text = ReadSmallFile(path);
-        return file;
-    }
-
-    // A queue's driver file: CUPS's copy of it where the user may read that, else the copy the
-    // CUPS server hands out (its own folder is often for the lp group only).
-    std::optional<PrinterDriverFile> OpenPrinterDriverFile(const std::string &queue)
-    {
-        if (queue.empty() || queue.find('/') != std::string::npos)
-            return std::nullopt;
-        if (auto local = ReadDriverFile("/etc/cups/ppd/" + queue + ".ppd", std::nullopt))
-            return local;
-        char path[1024] = "";
-        time_t modified = 0;
-        // CUPS has no other call that hands out a queue's description file.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        const http_status_t status
-            = cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.c_str(), &modified, path, sizeof path);
-#pragma GCC diagnostic pop
-        if (status != HTTP_STATUS_OK || path[0] == '\0')
-            return std::nullopt;
-        std::optional<PrinterDriverFile> file
-            = ReadDriverFile(path, FileTime(std::chrono::seconds(modified)));
-        unlink(path); // the copy is the caller's to remove
-        return file;
-    }
-
 } // namespace
 
 SystemFacts LinuxFactSource::System()
@@ -216,27 +177,14 @@ std::optional<DisplayFacts> LinuxFactSource::Display()
 
 PrinterList LinuxFactSource::Printers()
 {
-    // Qt tells no printer's port: CUPS names the device each queue prints to.
-    cups_dest_t *dests = nullptr;
-    const int destCount = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    std::vector<std::string> queues;
-    for (const QString &name : QPrinterInfo::availablePrinterNames())
-        queues.push_back(name.toStdString());
-    const auto openPrinter = [&](const std::string &queue) -> std::optional<PrinterFacts> {
-        const QPrinterInfo printer = QPrinterInfo::printerInfo(QString::fromStdString(queue));
-        if (printer.isNull())
-            return std::nullopt; // gone since it was listed
-        PrinterFacts facts;
-        facts.name = queue;
-        facts.driver = printer.makeAndModel().toStdString();
-        if (const cups_dest_t *dest = cupsGetDest(queue.c_str(), nullptr, destCount, dests)) {
-            if (const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options))
-                facts.port = PortOfDeviceUri(uri);
-        }
-        return facts;
-    };
-    PrinterList list = GatherPrinters(queues, openPrinter, OpenPrinterDriverFile);
-    cupsFreeDests(destCount, dests);
+    std::string why;
+    const auto installedPrinters = PrintModuleEntry<InstalledPrintersEntry>(kInstalledPrintersEntryName, why);
+    // Without the print module no printer can be asked about: the list stops before its first
+    // printer, as when the first one cannot be opened.
+    if (installedPrinters == nullptr)
+        return PrinterList { {}, false };
+    PrinterList list;
+    installedPrinters(&list);
     return list;
 }
 
