@@ -96,22 +96,35 @@ void ListingPrinter::AddDay(const TableDate &day, const ReminderRowModel &rows)
 void ListingPrinter::PrintText(const TableDate &day, const ReminderRowModel &rows)
 {
     const RowCollections &collections = rows.Collections();
+    // The lines are gathered and written a block at a time: a write to the stream per line costs
+    // more than the line itself, and a block keeps a long day from being held twice in memory.
+    constexpr std::size_t BlockBytes = 64 * 1024;
+    std::string text;
     if (m_options.IsSpan()) {
         if (rows.Count() == 0)
             return;
         if (m_anyDayPrinted && !m_lastEndedEmpty)
-            m_out << '\n';
-        m_out << DayHeading(day, m_sources.patterns) << '\n';
+            text += '\n';
+        text += DayHeading(day, m_sources.patterns);
+        text += '\n';
         m_anyDayPrinted = true;
     }
     for (int i = 0; i < rows.Count(); ++i) {
         // One row, one line: a title's control characters are shown, not obeyed.
-        m_out << TerminalText(rows.TextAt(i)) << '\n';
+        AppendTerminalText(text, rows.TextAt(i));
+        text += '\n';
         const EventRecord *record = collections.RecordAt(i);
         const TableDate *date = collections.DateAt(i);
-        if (m_options.details && record != nullptr && date != nullptr)
-            m_out << TerminalText(ReminderDetails(*record, *date, m_sources), true) << "\n\n";
+        if (m_options.details && record != nullptr && date != nullptr) {
+            AppendTerminalText(text, ReminderDetails(*record, *date, m_sources), true);
+            text += "\n\n";
+        }
+        if (text.size() >= BlockBytes) {
+            m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
     }
+    m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
     m_lastEndedEmpty = m_options.details;
 }
 

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-std::string TerminalText(std::string_view text, bool keepBreaks)
+void AppendTerminalText(std::string &out, std::string_view text, bool keepBreaks)
 {
-    std::string out;
-    out.reserve(text.size());
+    out.reserve(out.size() + text.size());
     char code[8];
     std::size_t plainFrom = 0; // the bytes from here up to i go out as they are, in one append
     const auto flushPlain = [&](std::size_t end) { out.append(text.data() + plainFrom, end - plainFrom); };
@@ -31,5 +30,11 @@ std::string TerminalText(std::string_view text, bool keepBreaks)
         }
     }
     flushPlain(text.size());
+}
+
+std::string TerminalText(std::string_view text, bool keepBreaks)
+{
+    std::string out;
+    AppendTerminalText(out, text, keepBreaks);
     return out;
 }

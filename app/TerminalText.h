@@ -9,3 +9,5 @@
 // keepBreaks, the text's own CR LF breaks become line feeds and only stray controls are
 // escaped (the details text).
 std::string TerminalText(std::string_view text, bool keepBreaks = false);
+// The same, added to the end of `out`: a listing gathers its lines without a string for each.
+void AppendTerminalText(std::string &out, std::string_view text, bool keepBreaks = false);
