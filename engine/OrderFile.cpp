@@ -2,7 +2,11 @@
 #include "ByteReader.h"
 #include "OwnFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 #include "idapi32.h"
 
@@ -46,7 +50,8 @@ namespace {
     class Reader {
     public:
         Reader(const uint8_t *data, std::size_t size)
-            : m_bytes(data, size)
+            : m_data(data)
+            , m_bytes(data, size)
         {
         }
 
@@ -57,30 +62,63 @@ namespace {
             m_at += sizeof out;
             return true;
         }
+        // The values are copied straight into place: no zero-filled vector written over again,
+        // which for megabytes of orderings is a second pass over all of them.
         template <typename T> bool GetAll(std::size_t count, std::vector<T> &out)
         {
-            if (!m_bytes.ReadArray(m_at, count, out))
+            static_assert(std::is_trivially_copyable_v<T>);
+            if (!m_bytes.FitsCount(m_at, count, sizeof(T)))
                 return false;
+            out.clear();
+            out.reserve(count);
+            for (std::size_t done = 0; done < count;) {
+                // Through a buffer of whole values, as the file's bytes need not be aligned for T.
+                T block[256];
+                const std::size_t n = std::min(count - done, std::size(block));
+                std::memcpy(block, m_data + m_at + done * sizeof(T), n * sizeof(T));
+                out.insert(out.end(), block, block + n);
+                done += n;
+            }
             m_at += count * sizeof(T);
             return true;
         }
         bool AtEnd() const { return m_at == m_bytes.Size(); }
 
     private:
+        const uint8_t *m_data;
         ByteReader m_bytes;
         std::size_t m_at = 0;
     };
 
-    // Every record exactly once.
+    // Every record exactly once; a byte a record, since a bit a record costs more to test and set
+    // than it saves.
     bool IsPermutation(const std::vector<uint32_t> &order, uint32_t count)
     {
         if (order.size() != count)
             return false;
-        std::vector<bool> seen(count, false);
+        std::vector<uint8_t> seen(count, 0);
         for (const uint32_t r : order) {
-            if (r >= count || seen[r])
+            if (r >= count || seen[r] != 0)
                 return false;
-            seen[r] = true;
+            seen[r] = 1;
+        }
+        return true;
+    }
+
+    // The visiting position of every record, the inverse of `visit`; false unless `visit` holds
+    // every record exactly once. One pass does both: a position already given is a repeat.
+    bool InvertPermutation(
+        const std::vector<uint32_t> &visit, uint32_t count, std::vector<uint32_t> &positionOf)
+    {
+        constexpr uint32_t unseen = UINT32_MAX; // no position: there are fewer records than that
+        if (visit.size() != count)
+            return false;
+        positionOf.assign(count, unseen);
+        for (uint32_t p = 0; p < count; ++p) {
+            const uint32_t r = visit[p];
+            if (r >= count || positionOf[r] != unseen)
+                return false;
+            positionOf[r] = p;
         }
         return true;
     }
@@ -194,18 +232,13 @@ bool Parse(const std::vector<uint8_t> &bytes, SavedOrders &out)
             || !r.GetAll(hasSearch ? count : 0u, ordering->search)
             || !r.GetAll(std::size_t(count) * ordering->keyWidth, ordering->keys))
             return false;
-        if ((hasVisit && !IsPermutation(ordering->visit, count))
+        if ((hasVisit && !InvertPermutation(ordering->visit, count, ordering->positionOf))
             || (hasSearch && !IsPermutation(ordering->search, count)))
             return false;
         saved.primary = primary != 0;
         saved.caseInsensitive = caseInsensitive != 0;
         saved.descending = descending != 0;
         ordering->count = count;
-        if (!ordering->visit.empty()) {
-            ordering->positionOf.resize(count);
-            for (uint32_t p = 0; p < count; ++p)
-                ordering->positionOf[ordering->visit[p]] = p;
-        }
         saved.ordering = std::move(ordering);
         orders.orderings.push_back(std::move(saved));
     }
