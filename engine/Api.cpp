@@ -170,6 +170,21 @@ DBIAPI DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType, void *pRecBuff, 
     return Guard([&] { return E().GetNextRecord(Value(hCursor), pRecBuff, pRecProps); });
 }
 
+DBIAPI DBIResult DbiSetToSeqNo(hDBICur hCursor, uint32_t iSeqNo)
+{
+    return Guard([&] { return E().SetToSeqNo(Value(hCursor), iSeqNo); });
+}
+
+DBIAPI DBIResult DbiGetRecord(hDBICur hCursor, DBILockType, void *pRecBuff, RECProps *pRecProps)
+{
+    return Guard([&] { return E().GetRecord(Value(hCursor), pRecBuff, pRecProps); });
+}
+
+DBIAPI DBIResult DbiGetTableVersion(hDBICur hCursor, TBLVersion *pVersion)
+{
+    return Guard([&] { return E().GetTableVersion(Value(hCursor), pVersion); });
+}
+
 DBIAPI DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff)
 {
     return Guard([&] { return E().InitRecord(Value(hCursor), pRecBuff); });

@@ -460,6 +460,7 @@ DBIResult Engine::SwitchToIndex(uintptr_t handle, const char *indexName, uint16_
     }
     cursor->position = -1;
     cursor->reads = 0;
+    cursor->positionedReads = 0;
     if (keepRecord && onRecord) {
         const uint32_t n = cursor->Count();
         for (uint32_t p = 0; p < n; ++p) {
@@ -583,6 +584,77 @@ DBIResult Engine::GetNextRecord(uintptr_t handle, void *record, RECProps *props)
     }
     cursor->position = count;
     return DBIERR_EOF;
+}
+
+DBIResult Engine::SetToSeqNo(uintptr_t handle, uint32_t seqNo)
+{
+    Cursor *cursor = nullptr;
+    if (const DBIResult result = FindCursor(handle, cursor); result != DBIERR_NONE)
+        return result;
+    if (seqNo == 0)
+        return DBIERR_INVALIDPARAM;
+    const uint32_t count = cursor->Count();
+    if (seqNo > count) {
+        cursor->position = count;
+        return DBIERR_EOF;
+    }
+    cursor->position = seqNo - 1;
+    return DBIERR_NONE;
+}
+
+DBIResult Engine::GetRecord(uintptr_t handle, void *record, RECProps *props)
+{
+    Cursor *cursor = nullptr;
+    if (const DBIResult result = FindCursor(handle, cursor); result != DBIERR_NONE)
+        return result;
+    if (cursor->position < 0)
+        return DBIERR_BOF;
+    if (cursor->position >= cursor->Count())
+        return DBIERR_EOF;
+    const paradox::Table &table = cursor->table->Table();
+    // Records picked here and there cost a read each; once they add up to a good part of the
+    // table (a sixteenth: by then a record's read costs more than its share of one read of the
+    // whole file), the rest is read in one go.
+    if (++cursor->positionedReads > std::max(kWalkReads, table.RecordCount() / 16) && !table.IsResident())
+        table.LoadAll(); // a failure leaves the table reading record by record
+    const auto position = static_cast<uint32_t>(cursor->position);
+    const uint32_t number = cursor->RecordAt(position);
+    DBIResult readResult = DBIERR_NONE;
+    const uint8_t *bytes = RecordBytes(*cursor, number, readResult);
+    if (!bytes)
+        return readResult;
+    if (!cursor->filters.empty() && !Passes(*cursor, bytes))
+        return DBIERR_RECNOTFOUND;
+    if (record)
+        std::memcpy(record, bytes, table.RecordSize());
+    if (props) {
+        RECProps rp;
+        std::memset(&rp, 0, sizeof rp);
+        rp.iSeqNum = position + 1;
+        rp.iPhyRecNum = number + 1;
+        std::memcpy(props, &rp, sizeof rp);
+    }
+    return DBIERR_NONE;
+}
+
+DBIResult Engine::GetTableVersion(uintptr_t handle, TBLVersion *version)
+{
+    Cursor *cursor = nullptr;
+    if (const DBIResult result = FindCursor(handle, cursor); result != DBIERR_NONE)
+        return result;
+    if (!version)
+        return DBIERR_INVALIDPARAM;
+    const paradox::FileIdentity &identity = cursor->table->Table().Identity();
+    TBLVersion v;
+    std::memset(&v, 0, sizeof v);
+    v.iDevice = identity.device;
+    v.iInode = identity.inode;
+    v.iSize = identity.size;
+    v.iModifiedNs = identity.modifiedNs;
+    v.iChangedNs = identity.changedNs;
+    v.bSettled = cursor->table->VersionIsSettled() ? 1 : 0;
+    std::memcpy(version, &v, sizeof v);
+    return DBIERR_NONE;
 }
 
 DBIResult Engine::InitRecord(uintptr_t handle, void *record)

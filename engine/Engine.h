@@ -41,6 +41,9 @@ public:
     DBIResult SwitchToIndex(uintptr_t cursor, const char *indexName, uint16_t indexId, bool keepRecord);
     DBIResult SetToBegin(uintptr_t cursor);
     DBIResult GetNextRecord(uintptr_t cursor, void *record, RECProps *props);
+    DBIResult SetToSeqNo(uintptr_t cursor, uint32_t seqNo);
+    DBIResult GetRecord(uintptr_t cursor, void *record, RECProps *props);
+    DBIResult GetTableVersion(uintptr_t cursor, TBLVersion *version);
     DBIResult InitRecord(uintptr_t cursor, void *record);
     DBIResult PutField(uintptr_t cursor, uint16_t field, void *record, const void *source);
     DBIResult SetToKey(uintptr_t cursor, DBISearchCond condition, bool directKey, uint16_t fields,

@@ -112,6 +112,11 @@ DBIResult TableEntry::Load(
     return DBIERR_NONE;
 }
 
+bool TableEntry::VersionIsSettled() const
+{
+    return m_table->Identity().inode != 0 && OrderFile::IdentityIsSettled(m_table->Identity(), m_openedAtNs);
+}
+
 const IndexDef *TableEntry::Primary() const
 {
     for (const IndexDef &def : m_indexes) {

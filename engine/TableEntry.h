@@ -37,6 +37,9 @@ public:
     const CodePage &Page() const { return *m_page; }
     const FileStamp &Stamp() const { return m_stamp; }
     const std::string &Path() const { return m_path; }
+    // Whether the version opened can be told apart from any later change by its identity: its
+    // file had not changed for a while when it was opened (see OrderFile::IdentityIsSettled).
+    bool VersionIsSettled() const;
 
     const std::vector<IndexDef> &Indexes() const { return m_indexes; }
     const IndexDef *Primary() const;

@@ -123,6 +123,21 @@ DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, R
     return ZZ_FORWARD(DbiGetNextRecord, hCursor, eLock, pRecBuff, pRecProps);
 }
 
+DBIResult DbiSetToSeqNo(hDBICur hCursor, uint32_t iSeqNo)
+{
+    return ZZ_FORWARD(DbiSetToSeqNo, hCursor, iSeqNo);
+}
+
+DBIResult DbiGetRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps)
+{
+    return ZZ_FORWARD(DbiGetRecord, hCursor, eLock, pRecBuff, pRecProps);
+}
+
+DBIResult DbiGetTableVersion(hDBICur hCursor, TBLVersion *pVersion)
+{
+    return ZZ_FORWARD(DbiGetTableVersion, hCursor, pVersion);
+}
+
 DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff)
 {
     return ZZ_FORWARD(DbiInitRecord, hCursor, pRecBuff);

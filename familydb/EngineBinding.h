@@ -46,6 +46,11 @@ DBIResult DbiSwitchToIndex(
     hDBICur *phCursor, const char *pszIndexName, const char *pszTagName, uint16_t iIndexId, DBIBool bCurrRec);
 DBIResult DbiSetToBegin(hDBICur hCursor);
 DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps);
+// The positioned read and the table's version; an engine without them gives kMissingEntry, and
+// its caller reads the table from the start.
+DBIResult DbiSetToSeqNo(hDBICur hCursor, uint32_t iSeqNo);
+DBIResult DbiGetRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps);
+DBIResult DbiGetTableVersion(hDBICur hCursor, TBLVersion *pVersion);
 DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff);
 DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, const void *pSrc);
 DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,

@@ -190,6 +190,30 @@ bool TableReader::ReadNext(void *record, std::size_t capacity)
     return CopyRecord(record, capacity);
 }
 
+bool TableReader::ReadAt(uint32_t seqNo, void *record, std::size_t capacity)
+{
+    if (m_cursor == nullptr || m_recordBuffer.empty() || record == nullptr || !m_layoutMatches)
+        return false;
+    m_lastRead = bde::DbiSetToSeqNo(m_cursor, seqNo);
+    if (m_lastRead == DBIERR_NONE)
+        m_lastRead = bde::DbiGetRecord(m_cursor, dbiNOLOCK, m_recordBuffer.data(), nullptr);
+    return m_lastRead == DBIERR_NONE && CopyRecord(record, capacity);
+}
+
+bool TableReader::RowCount(uint32_t &rows) const
+{
+    CURProps props {};
+    if (m_cursor == nullptr || bde::DbiGetCursorProps(m_cursor, &props) != DBIERR_NONE)
+        return false;
+    rows = props.iRecords;
+    return true;
+}
+
+bool TableReader::TableVersion(TBLVersion &version) const
+{
+    return m_cursor != nullptr && bde::DbiGetTableVersion(m_cursor, &version) == DBIERR_NONE;
+}
+
 bool TableReader::CopyRecord(void *record, std::size_t capacity)
 {
     // A row wider than the record stops at the record's end.

@@ -75,6 +75,13 @@ public:
     // The packed-record reads into a caller's record of `capacity` bytes.
     bool ReadFirst(void *record, std::size_t capacity);
     bool ReadNext(void *record, std::size_t capacity);
+    // Reads the row with sequence number `seqNo` (from 1) of the current order into the record,
+    // as ReadNext would have; the engine's answer is LastReadResult.
+    bool ReadAt(uint32_t seqNo, void *record, std::size_t capacity);
+    // The rows of the table, and the version of its file, as the reader's cursor sees them;
+    // false without a cursor or from an engine that cannot say.
+    bool RowCount(uint32_t &rows) const;
+    bool TableVersion(TBLVersion &version) const;
     // The engine's answer to the last row read: DBIERR_EOF at the end of the rows,
     // DBIERR_READERR when the table changed underneath, so that a caller can tell the end of
     // the table from a read that was cut off.

@@ -222,6 +222,19 @@ typedef struct {
     DBIBool bBlobDirty;
 } RECProps;
 
+/* The version of the table file a cursor reads (DbiGetTableVersion): the identity the file had
+   when the engine opened it, for a caller that keeps something computed from one version of a
+   table, as the engine keeps its saved orderings. */
+typedef struct {
+    uint64_t iDevice;
+    uint64_t iInode;
+    int64_t iSize; /* bytes */
+    int64_t iModifiedNs; /* modification time, nanoseconds since 1970 */
+    int64_t iChangedNs; /* change time (status change), nanoseconds since 1970 */
+    DBIBool bSettled; /* the file had not changed for a while when it was opened: any later change
+                         shows in its identity, even on a file system with a coarse clock */
+} TBLVersion;
+
 /* ---- Filter expression block (DbiAddFilter) ----------------------------------------------
  *
  * A block is a CANExpr header (10 bytes), then the node area, then the literal area:
@@ -417,6 +430,21 @@ DBIAPI DBIResult DbiSetToBegin(hDBICur hCursor);
    again on every further call. pRecBuff null moves without copying; pRecProps may be null.
    The lock type is ignored (nothing is ever locked). */
 DBIAPI DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps);
+
+/* Puts the cursor on the record with sequence number iSeqNo of its current order (1 for the
+   first; the numbers RECProps.iSeqNum gives, which active filters do not change), without
+   reading it: DbiGetRecord reads it, DbiGetNextRecord the one after it. DBIERR_INVALIDPARAM for
+   0, DBIERR_EOF past the last record (the cursor is then after the last). */
+DBIAPI DBIResult DbiSetToSeqNo(hDBICur hCursor, uint32_t iSeqNo);
+
+/* Reads the record the cursor is on (the last one DbiGetNextRecord read, or the one
+   DbiSetToSeqNo put it on) into pRecBuff, as DbiGetNextRecord does, without moving.
+   DBIERR_BOF before the first record, DBIERR_EOF after the last, DBIERR_RECNOTFOUND when the
+   record does not pass the active filters. */
+DBIAPI DBIResult DbiGetRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps);
+
+/* The version of the table file the cursor reads (see TBLVersion). */
+DBIAPI DBIResult DbiGetTableVersion(hDBICur hCursor, TBLVersion *pVersion);
 
 /* Blanks a record buffer (every field blank). */
 DBIAPI DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff);

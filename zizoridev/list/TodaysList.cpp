@@ -36,7 +36,10 @@ ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressi
             ReopenFamilyTable(FamilyTable::Event); // the version now on disk
         rows.Clear();
         ZizorideVcanner scanner;
-        scanner.Open(today);
+        // A read again is one of a table that changed, or whose digest disagreed with it: from
+        // the table itself.
+        scanner.Open(
+            today, attempt == 0 ? ZizorideVcanner::DigestUse::Allowed : ZizorideVcanner::DigestUse::Ignored);
         EventRecord record;
         OccurrenceEntry entry;
         while (scanner.Next(record, entry)) {

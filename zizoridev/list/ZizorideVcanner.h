@@ -24,8 +24,21 @@ std::string ScanEndText(ScanEnd end);
 // Walks the event table once, in title order, and hands out every (record, entry) pair that the
 // date rules give for the requested day: the events that fall on it and the advance notices due
 // on it. Rows that yield nothing are passed over.
+//
+// With a saved digest of the very version of the table the engine reads (see
+// familydb/EventDigest.h), the date rules run on the digest and only the rows that are due are
+// read from the table; each of them must be the digest's row (its key and every field the date
+// rules read), and its entries are those of the record read. A row that differs ends the scan as
+// TableChanged, so that the caller reads the table again, then without the digest. A scan of the
+// whole table saves the digest of the version it read, once that version is old enough to be
+// told apart from a later change.
 class ZizorideVcanner {
 public:
+    enum class DigestUse {
+        Allowed, //!< a valid digest is used
+        Ignored, //!< the whole table is read (and its digest saved)
+    };
+
     ZizorideVcanner();
     ~ZizorideVcanner();
     ZizorideVcanner(const ZizorideVcanner &) = delete;
@@ -33,25 +46,37 @@ public:
 
     // Starts a scan for the requested date, closing any scan still open. Always succeeds; a table
     // that cannot be read simply yields nothing.
-    void Open(const TableDate &requested);
+    void Open(const TableDate &requested, DigestUse digest = DigestUse::Allowed);
 
     // The next pair, or false when the table is exhausted (or no scan is open).
     bool Next(EventRecord &record, OccurrenceEntry &entry);
     // Once Next has said false: why.
     ScanEnd End() const { return m_end; }
+    // Whether the scan runs on a saved digest.
+    bool UsesDigest() const;
 
     // Ends the scan and frees the reader; nothing happens without one.
     void Close();
 
 private:
+    struct DigestScan;
+
     bool ReadRow();
+    bool ReadDueRow(std::size_t index);
+    bool NextRecordFromTable();
+    bool NextRecordFromDigest();
+    void StartDigest(DigestUse use);
+    void SaveDigest();
+    void Finish(ScanEnd end);
 
     ScanWindow m_window;
     bool m_firstRead = true;
     bool m_exhausted = false; // reading stops at the first row that cannot be read
     ScanEnd m_end = ScanEnd::Whole;
     std::unique_ptr<EventTableReader> m_reader;
+    std::unique_ptr<DigestScan> m_digest;
     EventRecord m_record;
     OccurrenceEntries m_entries {};
-    std::size_t m_position = OccurrenceEntryCapacity;
+    std::size_t m_position = 0;
+    std::size_t m_count = 0; // entries of m_record, from slot 0
 };

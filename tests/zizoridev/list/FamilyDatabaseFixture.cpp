@@ -12,7 +12,10 @@
 
 #include <dlfcn.h>
 
-void FamilyDatabaseFixture::OpenDatabase(const nlohmann::json &events)
+#include <chrono>
+#include <thread>
+
+void FamilyDatabaseFixture::OpenDatabase(const nlohmann::json &events, bool settled)
 {
     ASSERT_TRUE(zztest::UseLoadedEngine()) << zztest::EngineLibrary() << ": " << dlerror();
     m_folder = std::make_unique<zztest::TempFolder>("zz-todayslist");
@@ -23,8 +26,17 @@ void FamilyDatabaseFixture::OpenDatabase(const nlohmann::json &events)
     ASSERT_TRUE(kinloomdb::WriteDatabase(
         nlohmann::json { { "events", events } }, (*m_folder / "custom").string(), error))
         << error;
-    zztest::WriteFile(*m_folder / "vkl.INI", "[Main]\r\nDBPath=custom\r\n");
+    if (settled)
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ReopenDatabase("custom");
+}
 
+void FamilyDatabaseFixture::ReopenDatabase(const std::string &dbPath)
+{
+    if (m_open)
+        CloseFamilyDatabase();
+    m_open = false;
+    zztest::WriteFile(*m_folder / "vkl.INI", "[Main]\r\nDBPath=" + dbPath + "\r\n");
     NameTables names;
     LoadNameTables(names);
     SettingsFile settings((*m_folder / "vkl.INI").string(), names.keys);

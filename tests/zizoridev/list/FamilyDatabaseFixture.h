@@ -14,8 +14,12 @@
 // fixture lives, so the error log and the engine's private folder land in it.
 class FamilyDatabaseFixture : public ::testing::Test {
 protected:
-    // Writes the database described by `events` (the kinloomdb "events" list) and opens it.
-    void OpenDatabase(const nlohmann::json &events);
+    // Writes the database described by `events` (the kinloomdb "events" list) and opens it;
+    // `settled`: only once its files are old enough for the engine to tell a later change by
+    // their identity (as a family's database is, but one written a moment ago is not).
+    void OpenDatabase(const nlohmann::json &events, bool settled = false);
+    // Closes the connection and opens the database in the program folder's `dbPath` instead.
+    void ReopenDatabase(const std::string &dbPath);
     void TearDown() override;
 
     std::string ReadLog() const;

@@ -1,0 +1,197 @@
+#include "EventDigest.h"
+
+#include "engine/OwnFile.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr char kMagic[8] = { 'Z', 'Z', 'D', 'I', 'G', 'E', 'S', 'T' };
+// Changes whenever the row or the header below changes, or the date rules read another field:
+// a file of another revision is ignored.
+constexpr uint32_t kRevision = 1;
+// Written in this machine's byte order; a file from a machine of the other order is ignored.
+constexpr uint32_t kByteOrderMark = 0x01020304;
+
+// magic, revision, mark, the version's five values, the row count; the rows; the checksum.
+constexpr std::size_t kHeaderBytes
+    = sizeof kMagic + 2 * sizeof(uint32_t) + 2 * sizeof(uint64_t) + 3 * sizeof(int64_t) + sizeof(uint32_t);
+constexpr std::size_t kChecksumBytes = sizeof(uint64_t);
+
+bool Fits16(int32_t value)
+{
+    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
+}
+
+bool PutDate(const TableDate &date, int16_t (&out)[3])
+{
+    if (!Fits16(date.Year()) || !Fits16(date.Month()) || !Fits16(date.Day()))
+        return false;
+    out[0] = static_cast<int16_t>(date.Year());
+    out[1] = static_cast<int16_t>(date.Month());
+    out[2] = static_cast<int16_t>(date.Day());
+    return true;
+}
+
+TableDate DateOf(const int16_t (&values)[3]) { return TableDate(values[0], values[1], values[2]); }
+
+// Catches a file damaged after it was written (it is replaced whole, never written in place);
+// eight bytes at a time, so that megabytes of rows cost little to check.
+uint64_t Checksum(const uint8_t *data, std::size_t size)
+{
+    uint64_t hash = 14695981039346656037ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ data[i]) * 1099511628211ull;
+    return hash;
+}
+
+template <typename T> void Put(uint8_t *&at, const T &value)
+{
+    std::memcpy(at, &value, sizeof value);
+    at += sizeof value;
+}
+
+template <typename T> T Get(const uint8_t *&at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+bool SameVersion(const TBLVersion &a, const TBLVersion &b)
+{
+    return a.iDevice == b.iDevice && a.iInode == b.iInode && a.iSize == b.iSize
+        && a.iModifiedNs == b.iModifiedNs && a.iChangedNs == b.iChangedNs;
+}
+
+} // namespace
+
+bool DigestRowOf(const EventRecord &record, EventDigestRow &row)
+{
+    row = {};
+    row.eventId = record.EventId;
+    const int32_t shorts[] = { record.RemindOn, record.RemindUnit, record.RemindCount, record.RepeatKind,
+        record.EndKind, record.EndUnit, record.EndCount, record.WeekDay, record.WeekNumber };
+    for (const int32_t value : shorts) {
+        if (!Fits16(value))
+            return false;
+    }
+    row.remindOn = static_cast<int16_t>(record.RemindOn);
+    row.remindUnit = record.RemindUnit;
+    row.remindCount = record.RemindCount;
+    row.repeatKind = record.RepeatKind;
+    row.endKind = record.EndKind;
+    row.endUnit = record.EndUnit;
+    row.endCount = record.EndCount;
+    row.weekDay = record.WeekDay;
+    row.weekNumber = record.WeekNumber;
+    return PutDate(record.EventDate, row.eventDate) && PutDate(record.FallbackDate, row.fallbackDate)
+        && PutDate(record.EndDate, row.endDate);
+}
+
+void FillRulesFields(const EventDigestRow &row, EventRecord &record)
+{
+    record.EventId = row.eventId;
+    record.EventDate = DateOf(row.eventDate);
+    record.FallbackDate = DateOf(row.fallbackDate);
+    record.EndDate = DateOf(row.endDate);
+    record.RemindOn = row.remindOn;
+    record.RemindUnit = row.remindUnit;
+    record.RemindCount = row.remindCount;
+    record.RepeatKind = row.repeatKind;
+    record.EndKind = row.endKind;
+    record.EndUnit = row.endUnit;
+    record.EndCount = row.endCount;
+    record.WeekDay = row.weekDay;
+    record.WeekNumber = row.weekNumber;
+}
+
+namespace EventDigestFile {
+
+std::string PathFor(const std::string &tablePath) { return tablePath + kEventDigestSuffix; }
+
+std::vector<uint8_t> Format(const EventDigest &digest)
+{
+    const std::size_t rowBytes = digest.rows.size() * sizeof(EventDigestRow);
+    std::vector<uint8_t> bytes(kHeaderBytes + rowBytes + kChecksumBytes);
+    uint8_t *at = bytes.data();
+    std::memcpy(at, kMagic, sizeof kMagic);
+    at += sizeof kMagic;
+    Put(at, kRevision);
+    Put(at, kByteOrderMark);
+    Put(at, digest.version.iDevice);
+    Put(at, digest.version.iInode);
+    Put(at, digest.version.iSize);
+    Put(at, digest.version.iModifiedNs);
+    Put(at, digest.version.iChangedNs);
+    Put(at, static_cast<uint32_t>(digest.rows.size()));
+    if (rowBytes > 0)
+        std::memcpy(at, digest.rows.data(), rowBytes);
+    at += rowBytes;
+    Put(at, Checksum(bytes.data(), kHeaderBytes + rowBytes));
+    return bytes;
+}
+
+bool Parse(const std::vector<uint8_t> &bytes, EventDigest &out)
+{
+    out = {};
+    if (bytes.size() < kHeaderBytes + kChecksumBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+        return false;
+    const std::size_t body = bytes.size() - kChecksumBytes;
+    uint64_t checksum = 0;
+    std::memcpy(&checksum, bytes.data() + body, sizeof checksum);
+    if (checksum != Checksum(bytes.data(), body))
+        return false; // cut short, or damaged
+    const uint8_t *at = bytes.data() + sizeof kMagic;
+    if (Get<uint32_t>(at) != kRevision || Get<uint32_t>(at) != kByteOrderMark)
+        return false;
+    EventDigest digest;
+    digest.version.iDevice = Get<uint64_t>(at);
+    digest.version.iInode = Get<uint64_t>(at);
+    digest.version.iSize = Get<int64_t>(at);
+    digest.version.iModifiedNs = Get<int64_t>(at);
+    digest.version.iChangedNs = Get<int64_t>(at);
+    const auto count = Get<uint32_t>(at);
+    // The rows must fill the file exactly.
+    if ((body - kHeaderBytes) % sizeof(EventDigestRow) != 0
+        || (body - kHeaderBytes) / sizeof(EventDigestRow) != count)
+        return false;
+    digest.rows.resize(count);
+    if (count > 0)
+        std::memcpy(digest.rows.data(), at, std::size_t(count) * sizeof(EventDigestRow));
+    out = std::move(digest);
+    return true;
+}
+
+bool Read(const std::string &path, const TBLVersion &version, uint32_t rowCount, EventDigest &out)
+{
+    out = {};
+    const std::size_t expected
+        = kHeaderBytes + std::size_t(rowCount) * sizeof(EventDigestRow) + kChecksumBytes;
+    std::vector<uint8_t> bytes;
+    if (engine::ReadOwnFile(path, expected, bytes) != engine::OwnFileRead::Read || bytes.size() != expected)
+        return false;
+    EventDigest digest;
+    if (!Parse(bytes, digest) || !SameVersion(digest.version, version) || digest.rows.size() != rowCount)
+        return false;
+    out = std::move(digest);
+    return true;
+}
+
+bool Write(const std::string &path, const EventDigest &digest)
+{
+    // A file lost in a crash is only made again, and one cut short fails its checksum.
+    const std::vector<uint8_t> bytes = Format(digest);
+    return engine::ReplaceOwnFile(path, bytes.data(), bytes.size(), engine::Durability::Cached);
+}
+
+} // namespace EventDigestFile

@@ -1,0 +1,349 @@
+// The saved digest of the event table: written after a whole scan of a settled table, used by
+// the next scan of that very version, and refused for anything else, so that a list never shows
+// a row the table no longer holds.
+#include "FamilyDatabaseFixture.h"
+
+#include "familydb/EventDigest.h"
+#include "familydb/FamilyDatabase.h"
+#include "tools/kinloomdb/GeneratedDatabases.h"
+#include "tools/kinloomdb/KinloomDatabase.h"
+#include "zizoridev/list/TodaysList.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+struct Pair {
+    int32_t id;
+    std::string title;
+    OccurrenceKind kind;
+    int32_t day, month, year; // the occurrence
+
+    friend bool operator==(const Pair &, const Pair &) = default;
+    friend std::ostream &operator<<(std::ostream &out, const Pair &p)
+    {
+        return out << p.id << " " << p.title << (p.kind == OccurrenceToday ? " today " : " notice ") << p.day
+                   << "." << p.month << "." << p.year;
+    }
+};
+
+struct Scan {
+    std::vector<Pair> pairs;
+    bool usedDigest = false;
+    ScanEnd end = ScanEnd::Whole;
+};
+
+Scan ScanDay(const TableDate &day, ZizorideVcanner::DigestUse use = ZizorideVcanner::DigestUse::Allowed)
+{
+    Scan scan;
+    ZizorideVcanner scanner;
+    scanner.Open(day, use);
+    scan.usedDigest = scanner.UsesDigest();
+    EventRecord record;
+    OccurrenceEntry entry;
+    while (scanner.Next(record, entry))
+        scan.pairs.push_back({ record.EventId, record.Title, entry.kind, entry.occurrence.Day(),
+            entry.occurrence.Month(), entry.occurrence.Year() });
+    scan.end = scanner.End();
+    return scan;
+}
+
+// Events that fall on 10 March (or are due a notice on it) among many that do not; well over
+// the size that the engine reads whole at open. `moreDue`: the events of July fall on 10 March
+// as well, in a table of the same size.
+json Events(const std::string &titlePrefix, bool moreDue = false)
+{
+    json events = json::array();
+    for (int id = 1; id <= 1200; ++id) {
+        const char *date = id % 3 == 2 ? "1990-03-14" : id % 3 == 0 || moreDue ? "1990-03-10" : "1990-07-21";
+        json event = { { "id", id }, { "title", titlePrefix + std::to_string(100000 - id) },
+            { "type", "plain" }, { "date", date }, { "repeat", "yearly" } };
+        if (id % 3 == 2)
+            event["notice"] = { { "count", 4 }, { "unit", "days" } };
+        events.push_back(event);
+    }
+    return events;
+}
+
+const TableDate kDay(2026, 3, 10);
+
+class SavedDigest : public FamilyDatabaseFixture {
+protected:
+    fs::path Db() const { return *m_folder / "custom"; }
+    fs::path Table() const { return Db() / "_event.db"; }
+    fs::path DigestPath() const { return Db() / "_event.db.zzdigest"; }
+
+    // The bytes of the event table for `events`, written in a folder of their own.
+    std::string TableBytes(const json &events, const std::string &folder = "other") const
+    {
+        std::string error;
+        EXPECT_TRUE(
+            kinloomdb::WriteDatabase(json { { "events", events } }, (*m_folder / folder).string(), error))
+            << error;
+        return zztest::ReadFile(*m_folder / folder / "_event.db");
+    }
+
+    // A whole scan that saves the digest, then one that uses it.
+    void SaveDigest()
+    {
+        ASSERT_FALSE(ScanDay(kDay).usedDigest);
+        ASSERT_TRUE(fs::is_regular_file(DigestPath()));
+        ASSERT_TRUE(ScanDay(kDay).usedDigest);
+    }
+
+    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+
+    std::vector<std::string> ListedTitles()
+    {
+        ReminderRowModel rows;
+        EXPECT_EQ(BuildTodaysList(rows, SuppressionList {}, kDay, TestSources()), ScanEnd::Whole);
+        std::vector<std::string> titles;
+        for (int i = 0; i < rows.Collections().Count(); ++i)
+            titles.push_back(rows.Collections().RecordAt(i)->Title);
+        return titles;
+    }
+
+    static WordingSources TestSources()
+    {
+        return WordingSources { DatePatterns { "dddd, MMMM d, yyyy", "M/d/yyyy" }, {} };
+    }
+};
+
+// Over many days of a generated mix of rules, notices and series ends, the scan on the digest
+// hands out exactly what the scan of the whole table does.
+TEST_F(SavedDigest, GivesWhatTheWholeTableGivesOnEveryDay)
+{
+    kinloomdb::RandomCounts counts;
+    counts.events = 1500;
+    counts.seed = 7;
+    OpenDatabase(kinloomdb::RandomDescription(counts)["events"], true);
+    const std::string tableBefore = zztest::ReadFile(Table());
+    SaveDigest();
+    int pairs = 0;
+    for (TableDate day(2026, 1, 1); day.Month() <= 12; day = TableDate(2026, day.Month() + 1, 1)) {
+        for (const int d : { 1, 7, 15, 28 }) {
+            const TableDate date(2026, day.Month(), d);
+            const Scan whole = ScanDay(date, ZizorideVcanner::DigestUse::Ignored);
+            const Scan digest = ScanDay(date);
+            ASSERT_TRUE(digest.usedDigest);
+            EXPECT_EQ(digest.end, ScanEnd::Whole);
+            EXPECT_EQ(digest.pairs, whole.pairs) << date.Year() << "-" << date.Month() << "-" << date.Day();
+            pairs += static_cast<int>(whole.pairs.size());
+        }
+    }
+    EXPECT_GT(pairs, 1000);
+    EXPECT_EQ(zztest::ReadFile(Table()), tableBefore) << "the table itself is never written";
+    EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(SavedDigest, ATableChangedMomentsBeforeItWasOpenedGetsNone)
+{
+    OpenDatabase(Events("e "));
+    EXPECT_FALSE(ScanDay(kDay).usedDigest);
+    EXPECT_FALSE(fs::exists(DigestPath()));
+}
+
+// Each change leaves in place a digest whose due rows all agree with the new table, which has
+// more: only its identity tells the digest from the new table's. The list is the new table's.
+TEST_F(SavedDigest, IsRefusedForAnyOtherVersionOfTheTable)
+{
+    struct Change {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        { "rewritten",
+            [this]() {
+                const std::string bytes = TableBytes(Events("new ", true));
+                fs::copy_file(*m_folder / "other" / "_event.db", Db() / "new.db");
+                fs::rename(Db() / "new.db", Table());
+                EXPECT_FALSE(bytes.empty());
+            } },
+        { "rewritten in place with the same size and modification time",
+            [this]() {
+                const std::string bytes = TableBytes(Events("new ", true));
+                struct stat before { };
+                ASSERT_EQ(stat(Table().c_str(), &before), 0);
+                ASSERT_EQ(bytes.size(), static_cast<std::size_t>(before.st_size));
+                const int fd = open(Table().c_str(), O_WRONLY);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+                close(fd);
+                const struct timespec times[2] = { before.st_atim, before.st_mtim };
+                ASSERT_EQ(utimensat(AT_FDCWD, Table().c_str(), times, 0), 0);
+                struct stat after { };
+                ASSERT_EQ(stat(Table().c_str(), &after), 0);
+                ASSERT_EQ(after.st_ino, before.st_ino);
+                ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+                ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            } },
+        { "the digest of another table copied into place",
+            [this]() {
+                // A database of its own, scanned so that it has a digest, which then replaces
+                // this table's.
+                TableBytes(Events("new "), "second");
+                TableBytes(Events("new ", true));
+                fs::remove(Table());
+                fs::copy_file(*m_folder / "other" / "_event.db", Table());
+                Settle();
+                ReopenDatabase("second");
+                ASSERT_FALSE(ScanDay(kDay).usedDigest);
+                ASSERT_TRUE(ScanDay(kDay).usedDigest);
+                ReopenDatabase("custom");
+                fs::copy_file(*m_folder / "second" / "_event.db.zzdigest", DigestPath(),
+                    fs::copy_options::overwrite_existing);
+            } },
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        OpenDatabase(Events("old "), true);
+        SaveDigest();
+        const std::string oldDigest = zztest::ReadFile(DigestPath());
+        change.apply();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(ReopenFamilyTable(FamilyTable::Event));
+        const Scan scan = ScanDay(kDay);
+        EXPECT_FALSE(scan.usedDigest);
+        ASSERT_EQ(scan.pairs.size(), 1200u);
+        for (const Pair &pair : scan.pairs)
+            ASSERT_EQ(pair.title.substr(0, 4), "new ") << pair;
+        const std::vector<std::string> titles = ListedTitles();
+        ASSERT_EQ(titles.size(), 1200u);
+        EXPECT_EQ(titles.front().substr(0, 4), "new ");
+        TearDown();
+    }
+}
+
+// A digest with the table's identity whose rows are not the table's (made by hand, or by a
+// program that ordered the titles otherwise): a due row that differs is caught, and the list is
+// read from the table.
+TEST_F(SavedDigest, ADueRowThatDiffersFromTheTableSendsTheScanToTheTable)
+{
+    OpenDatabase(Events("e "), true);
+    SaveDigest();
+    const std::vector<std::string> expected = ListedTitles();
+    ASSERT_EQ(expected.size(), 800u);
+    // In title order row i is event 1200 - i: row 600 is due on the day, row 602 falls in July.
+    struct Forgery {
+        const char *name;
+        std::size_t row;
+        int16_t month; // the row's month in the table
+        std::function<void(EventDigestRow &)> apply;
+    };
+    const std::vector<Forgery> forgeries = {
+        { "another key", 600, 3, [](EventDigestRow &row) { row.eventId += 1; } },
+        { "another date, due on the day", 602, 7,
+            [](EventDigestRow &row) {
+                row.eventDate[1] = 3;
+                row.eventDate[2] = 10;
+            } },
+    };
+    const std::string text = zztest::ReadFile(DigestPath());
+    const std::vector<uint8_t> original(text.begin(), text.end());
+    for (const Forgery &forgery : forgeries) {
+        SCOPED_TRACE(forgery.name);
+        EventDigest digest;
+        ASSERT_TRUE(EventDigestFile::Parse(original, digest));
+        EventDigestRow &row = digest.rows.at(forgery.row);
+        ASSERT_EQ(row.eventDate[1], forgery.month);
+        forgery.apply(row);
+        ASSERT_TRUE(EventDigestFile::Write(DigestPath().string(), digest));
+        const Scan scan = ScanDay(kDay);
+        EXPECT_TRUE(scan.usedDigest);
+        EXPECT_EQ(scan.end, ScanEnd::TableChanged);
+        EXPECT_EQ(ListedTitles(), expected);
+        // The whole scan that followed saved the table's own digest again.
+        EXPECT_TRUE(ScanDay(kDay).usedDigest);
+        EXPECT_EQ(ScanDay(kDay).pairs, ScanDay(kDay, ZizorideVcanner::DigestUse::Ignored).pairs);
+    }
+    EXPECT_EQ(ReadLog(), "");
+}
+
+// Whatever else holds the digest's name is ignored; a damaged file is replaced by a good one,
+// anything that is not a regular file is left as it is.
+TEST_F(SavedDigest, ADamagedFileOrSomethingElseUnderItsNameIsIgnored)
+{
+    struct Damage {
+        const char *name;
+        std::function<void(const fs::path &digest, const fs::path &folder)> apply;
+        bool replaced; // a whole scan puts a good digest in its place
+    };
+    const auto rewrite = [](const fs::path &path, const std::function<void(std::vector<uint8_t> &)> &edit) {
+        const std::string text = zztest::ReadFile(path);
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        edit(bytes);
+        fs::remove(path);
+        zztest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    };
+    const std::vector<Damage> damages = {
+        { "cut short", [](const fs::path &d, const fs::path &) { fs::resize_file(d, fs::file_size(d) / 2); },
+            true },
+        { "a byte changed",
+            [&](const fs::path &d, const fs::path &) {
+                rewrite(d, [](std::vector<uint8_t> &b) { b[b.size() / 2] ^= 0x20; });
+            },
+            true },
+        { "empty", [](const fs::path &d, const fs::path &) { fs::resize_file(d, 0); }, true },
+        { "one row short",
+            [&](const fs::path &d, const fs::path &) {
+                EventDigest digest;
+                const std::string text = zztest::ReadFile(d);
+                ASSERT_TRUE(EventDigestFile::Parse(std::vector<uint8_t>(text.begin(), text.end()), digest));
+                digest.rows.pop_back();
+                ASSERT_TRUE(EventDigestFile::Write(d.string(), digest));
+            },
+            true },
+        { "a link to a good digest",
+            [](const fs::path &d, const fs::path &folder) {
+                fs::rename(d, folder / "elsewhere");
+                fs::create_symlink(folder / "elsewhere", d);
+            },
+            false },
+        { "a FIFO",
+            [](const fs::path &d, const fs::path &) {
+                fs::remove(d);
+                ASSERT_EQ(mkfifo(d.c_str(), 0600), 0);
+            },
+            false },
+        { "a folder",
+            [](const fs::path &d, const fs::path &) {
+                fs::remove(d);
+                fs::create_directory(d);
+            },
+            false },
+    };
+    for (const Damage &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        OpenDatabase(Events("e "), true);
+        SaveDigest();
+        const Scan good = ScanDay(kDay);
+        damage.apply(DigestPath(), m_folder->Path());
+        if (HasFatalFailure())
+            return;
+        const fs::file_status status = fs::symlink_status(DigestPath());
+        const Scan scan = ScanDay(kDay);
+        EXPECT_FALSE(scan.usedDigest);
+        EXPECT_EQ(scan.pairs, good.pairs);
+        EXPECT_EQ(ScanDay(kDay).usedDigest, damage.replaced);
+        if (!damage.replaced) {
+            EXPECT_EQ(fs::symlink_status(DigestPath()).type(), status.type()) << "left as it was";
+        }
+        TearDown();
+    }
+}
+
+} // namespace
