@@ -202,6 +202,20 @@ DBIAPI DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool
         [&] { return E().SetToKey(Value(hCursor), eSearchCond, bDirectKey != 0, iFields, iLen, pBuff); });
 }
 
+DBIAPI DBIResult DbiGetRecordsForKeys(hDBICur hCursor, uint32_t iKeys, const int32_t *piKeys,
+    uint16_t iFields, uint32_t iMaxRecs, void *pRecBuffs, uint32_t *piKeyOf, uint32_t *piKeysDone,
+    uint32_t *piRecs)
+{
+    return Guard([&] {
+        if (!piKeysDone || !piRecs)
+            return DBIResult { DBIERR_INVALIDPARAM };
+        *piKeysDone = 0;
+        *piRecs = 0;
+        return E().GetRecordsForKeys(
+            Value(hCursor), iKeys, piKeys, iFields, iMaxRecs, pRecBuffs, piKeyOf, *piKeysDone, *piRecs);
+    });
+}
+
 DBIAPI DBIResult DbiGetField(
     hDBICur hCursor, uint16_t iField, const void *pRecBuff, void *pDest, DBIBool *pbBlank)
 {

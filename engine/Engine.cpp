@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "CodePage.h"
 #include "IndexCatalog.h"
+#include "KeyBatch.h"
 
 namespace engine {
 
@@ -768,6 +770,22 @@ DBIResult Engine::SetToKey(uintptr_t handle, DBISearchCond condition, bool direc
     cursor->position
         = (k < ordering.count ? static_cast<int64_t>(ordering.SearchPosition(k)) : ordering.count) - 1;
     return DBIERR_NONE;
+}
+
+DBIResult Engine::GetRecordsForKeys(uintptr_t handle, uint32_t keyCount, const int32_t *keys, uint16_t fields,
+    uint32_t maxRecords, void *records, uint32_t *keyOf, uint32_t &keysDone, uint32_t &delivered)
+{
+    Cursor *cursor = nullptr;
+    if (const DBIResult result = FindCursor(handle, cursor); result != DBIERR_NONE)
+        return result;
+    if (keyCount > 0 && !keys)
+        return DBIERR_INVALIDPARAM;
+    const KeyBatch batch { std::span<const int32_t>(keys, keyCount), fields, maxRecords,
+        static_cast<uint8_t *>(records), keyOf };
+    std::function<bool(const uint8_t *)> passes;
+    if (!cursor->filters.empty())
+        passes = [&](const uint8_t *record) { return Passes(*cursor, record); };
+    return ReadKeyBatch(*cursor, batch, passes, keysDone, delivered);
 }
 
 DBIResult Engine::GetField(uintptr_t handle, uint16_t field, const void *record, void *dest, DBIBool *blank)

@@ -48,6 +48,8 @@ public:
     DBIResult PutField(uintptr_t cursor, uint16_t field, void *record, const void *source);
     DBIResult SetToKey(uintptr_t cursor, DBISearchCond condition, bool directKey, uint16_t fields,
         uint16_t length, const void *key);
+    DBIResult GetRecordsForKeys(uintptr_t cursor, uint32_t keyCount, const int32_t *keys, uint16_t fields,
+        uint32_t maxRecords, void *records, uint32_t *keyOf, uint32_t &keysDone, uint32_t &delivered);
     DBIResult GetField(uintptr_t cursor, uint16_t field, const void *record, void *dest, DBIBool *blank);
     DBIResult GetFields(uintptr_t cursor, const void *record, uint16_t count, FLDValue *values);
     DBIResult GetLdObj(uintptr_t cursor, uintptr_t &out);

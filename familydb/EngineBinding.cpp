@@ -164,6 +164,13 @@ DBIResult DbiGetFields(hDBICur hCursor, const void *pRecBuff, uint16_t iFields, 
     return ZZ_FORWARD(DbiGetFields, hCursor, pRecBuff, iFields, pValues);
 }
 
+DBIResult DbiGetRecordsForKeys(hDBICur hCursor, uint32_t iKeys, const int32_t *piKeys, uint16_t iFields,
+    uint32_t iMaxRecs, void *pRecBuffs, uint32_t *piKeyOf, uint32_t *piKeysDone, uint32_t *piRecs)
+{
+    return ZZ_FORWARD(DbiGetRecordsForKeys, hCursor, iKeys, piKeys, iFields, iMaxRecs, pRecBuffs, piKeyOf,
+        piKeysDone, piRecs);
+}
+
 DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj)
 {
     return ZZ_FORWARD(DbiGetLdObj, hCursor, ppLdObj);

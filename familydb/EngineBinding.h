@@ -59,6 +59,10 @@ DBIResult DbiGetField(hDBICur hCursor, uint16_t iField, const void *pRecBuff, vo
 // Every field of a row in one call, text already in ANSI; an engine without it gives
 // kMissingEntry, and its caller reads field by field.
 DBIResult DbiGetFields(hDBICur hCursor, const void *pRecBuff, uint16_t iFields, FLDValue *pValues);
+// The rows of many keys of the current index in one call, read in file order; an engine without
+// it gives kMissingEntry, and its caller looks the keys up one by one.
+DBIResult DbiGetRecordsForKeys(hDBICur hCursor, uint32_t iKeys, const int32_t *piKeys, uint16_t iFields,
+    uint32_t iMaxRecs, void *pRecBuffs, uint32_t *piKeyOf, uint32_t *piKeysDone, uint32_t *piRecs);
 DBIResult DbiGetLdObj(hDBICur hCursor, pDBILdObj *ppLdObj);
 // Converts the zero-terminated text at pNativeStr (its length counted up to the terminator) into
 // pAnsiStr, which may be the same buffer. Returns 1 without a call when either text is null.

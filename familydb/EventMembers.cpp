@@ -58,6 +58,28 @@ std::vector<EventMember> EventMembersLookup::MembersOf(int32_t eventId)
     return members;
 }
 
+namespace {
+
+EventMember PersonMember(const IndividualRecord &person)
+{
+    EventMember member;
+    member.found = true;
+    member.firstName = person.FirstNameText();
+    member.lastName = person.LastNameText();
+    return member;
+}
+
+EventMember FamilyMember(const FamilyRecord &family)
+{
+    EventMember member;
+    member.isFamily = true;
+    member.found = true;
+    member.familyName = family.FamilyNameText();
+    return member;
+}
+
+} // namespace
+
 std::unordered_map<int32_t, std::vector<EventMember>> EventMembersLookup::MembersOfEach(
     std::vector<int32_t> eventIds)
 {
@@ -70,15 +92,24 @@ std::unordered_map<int32_t, std::vector<EventMember>> EventMembersLookup::Member
         int32_t memberId;
         bool isFamily;
     };
+    // The links of all the events in one batch; an engine that cannot, event by event.
     std::vector<Link> links;
-    for (const int32_t eventId : eventIds) {
-        NameEventRecord link;
-        for (bool more = r.links.FindFirstLinkOf(eventId, link); more;
-             link = {}, more = r.links.ReadNextLinkOf(eventId, link))
-            links.push_back({ eventId, link.MemberId, link.MemberIsFamily == 1 });
+    const bool linksInBatch
+        = r.links.ReadLinksOfEach(eventIds, [&](std::size_t place, const NameEventRecord &link) {
+              links.push_back({ eventIds[place], link.MemberId, link.MemberIsFamily == 1 });
+          });
+    if (!linksInBatch) {
+        links.clear();
+        for (const int32_t eventId : eventIds) {
+            NameEventRecord link;
+            for (bool more = r.links.FindFirstLinkOf(eventId, link); more;
+                 link = {}, more = r.links.ReadNextLinkOf(eventId, link))
+                links.push_back({ eventId, link.MemberId, link.MemberIsFamily == 1 });
+        }
     }
 
-    // Every person and family once, in identifier order.
+    // Every person and family once, in identifier order: the order of their tables' own keys,
+    // so that the batch reads each table from front to back.
     std::vector<int32_t> people;
     std::vector<int32_t> families;
     for (const Link &link : links)
@@ -87,35 +118,49 @@ std::unordered_map<int32_t, std::vector<EventMember>> EventMembersLookup::Member
         std::sort(ids->begin(), ids->end());
         ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
     }
+    // A member not found keeps the empty names of a member found in neither table.
     std::unordered_map<int32_t, EventMember> personById;
-    for (const int32_t id : people) {
-        EventMember member;
-        IndividualRecord person;
-        person.IndividualId = id;
-        member.found = r.people.FindById(person);
-        if (member.found) {
-            member.firstName = person.FirstNameText();
-            member.lastName = person.LastNameText();
+    personById.reserve(people.size());
+    const bool peopleInBatch
+        = r.people.FindEachById(people, [&](std::size_t place, const IndividualRecord &person) {
+              personById.insert_or_assign(people[place], PersonMember(person));
+          });
+    if (!peopleInBatch) {
+        personById.clear();
+        for (const int32_t id : people) {
+            IndividualRecord person;
+            person.IndividualId = id;
+            if (r.people.FindById(person))
+                personById.emplace(id, PersonMember(person));
         }
-        personById.emplace(id, std::move(member));
     }
     std::unordered_map<int32_t, EventMember> familyById;
-    for (const int32_t id : families) {
-        EventMember member;
-        member.isFamily = true;
-        FamilyRecord family;
-        family.FamilyId = id;
-        member.found = r.families.FindById(family);
-        if (member.found)
-            member.familyName = family.FamilyNameText();
-        familyById.emplace(id, std::move(member));
+    familyById.reserve(families.size());
+    const bool familiesInBatch
+        = r.families.FindEachById(families, [&](std::size_t place, const FamilyRecord &family) {
+              familyById.insert_or_assign(families[place], FamilyMember(family));
+          });
+    if (!familiesInBatch) {
+        familyById.clear();
+        for (const int32_t id : families) {
+            FamilyRecord family;
+            family.FamilyId = id;
+            if (r.families.FindById(family))
+                familyById.emplace(id, FamilyMember(family));
+        }
     }
 
     std::unordered_map<int32_t, std::vector<EventMember>> members;
+    members.reserve(eventIds.size());
     for (const int32_t eventId : eventIds)
         members[eventId];
-    for (const Link &link : links)
-        members[link.eventId].push_back((link.isFamily ? familyById : personById).at(link.memberId));
+    for (const Link &link : links) {
+        const auto &known = link.isFamily ? familyById : personById;
+        const auto found = known.find(link.memberId);
+        EventMember member;
+        member.isFamily = link.isFamily;
+        members[link.eventId].push_back(found != known.end() ? found->second : member);
+    }
     return members;
 }
 

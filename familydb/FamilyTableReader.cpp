@@ -10,7 +10,7 @@ FamilyTableReader::FamilyTableReader()
 {
 }
 
-bool FamilyTableReader::FindById(FamilyRecord &record)
+bool FamilyTableReader::PutInIdOrder()
 {
     // Once per reader: a kept reader stays in that order for every later lookup.
     if (!m_inIdOrder) {
@@ -18,5 +18,23 @@ bool FamilyTableReader::FindById(FamilyRecord &record)
             return false;
         m_inIdOrder = true;
     }
-    return FindInCurrentOrder(&record, sizeof record);
+    return true;
+}
+
+bool FamilyTableReader::FindById(FamilyRecord &record)
+{
+    return PutInIdOrder() && FindInCurrentOrder(&record, sizeof record);
+}
+
+bool FamilyTableReader::FindEachById(std::span<const int32_t> ids,
+    const std::function<void(std::size_t place, const FamilyRecord &record)> &found)
+{
+    if (!PutInIdOrder())
+        return false;
+    return ReadRowsOfKeys(ids, sizeof(FamilyRecord), [&](std::size_t place, const uint8_t *raw) {
+        FamilyRecord record;
+        record.FamilyId = ids[place];
+        if (CopyRow(raw, &record, sizeof record))
+            found(place, record);
+    });
 }

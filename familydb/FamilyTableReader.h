@@ -14,9 +14,13 @@ public:
 
     // Looks up record.FamilyId; the record is filled on success and untouched otherwise.
     bool FindById(FamilyRecord &record);
+    // Looks every identifier of `ids` up in one batch, as IndividualTableReader::FindEachById.
+    bool FindEachById(std::span<const int32_t> ids,
+        const std::function<void(std::size_t place, const FamilyRecord &record)> &found);
     bool ReadFirst(FamilyRecord &record) { return TableReader::ReadFirst(&record, sizeof record); }
     bool ReadNext(FamilyRecord &record) { return TableReader::ReadNext(&record, sizeof record); }
 
 private:
+    bool PutInIdOrder();
     bool m_inIdOrder = false;
 };

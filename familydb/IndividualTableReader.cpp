@@ -15,7 +15,7 @@ IndividualTableReader::IndividualTableReader()
 {
 }
 
-bool IndividualTableReader::FindById(IndividualRecord &record)
+bool IndividualTableReader::PutInIdOrder()
 {
     // The identifier order is the primary index. Preparing the shared cursor makes sure the
     // index exists; the reader's own cursor, cloned earlier, is then switched to it as well, since
@@ -26,5 +26,24 @@ bool IndividualTableReader::FindById(IndividualRecord &record)
             return false;
         m_inIdOrder = true;
     }
-    return FindInCurrentOrder(&record, sizeof record);
+    return true;
+}
+
+bool IndividualTableReader::FindById(IndividualRecord &record)
+{
+    return PutInIdOrder() && FindInCurrentOrder(&record, sizeof record);
+}
+
+bool IndividualTableReader::FindEachById(std::span<const int32_t> ids,
+    const std::function<void(std::size_t place, const IndividualRecord &record)> &found)
+{
+    if (!PutInIdOrder())
+        return false;
+    return ReadRowsOfKeys(ids, sizeof(IndividualRecord), [&](std::size_t place, const uint8_t *raw) {
+        // As FindById fills it: the identifier asked for, then the row over it.
+        IndividualRecord record;
+        record.IndividualId = ids[place];
+        if (CopyRow(raw, &record, sizeof record))
+            found(place, record);
+    });
 }

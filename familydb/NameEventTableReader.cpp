@@ -16,14 +16,34 @@ NameEventTableReader::NameEventTableReader()
 {
 }
 
-bool NameEventTableReader::FindFirstLinkOf(int32_t eventId, NameEventRecord &record)
+bool NameEventTableReader::PutInEventOrder()
 {
     if (!m_inEventOrder) {
         if (!OrderByField(kLinkedEventField))
             return false;
         m_inEventOrder = true;
     }
+    return true;
+}
+
+bool NameEventTableReader::FindFirstLinkOf(int32_t eventId, NameEventRecord &record)
+{
+    if (!PutInEventOrder())
+        return false;
     return FindKeyInCurrentOrder(kLinkedEventField - kFieldBase, eventId, &record, sizeof record);
+}
+
+bool NameEventTableReader::ReadLinksOfEach(std::span<const int32_t> eventIds,
+    const std::function<void(std::size_t place, const NameEventRecord &record)> &link)
+{
+    if (!PutInEventOrder())
+        return false;
+    return ReadRowsOfKeys(eventIds, sizeof(NameEventRecord), [&](std::size_t place, const uint8_t *raw) {
+        // A fresh record for every row: a blank logical keeps its slot.
+        NameEventRecord record;
+        if (CopyRow(raw, &record, sizeof record))
+            link(place, record);
+    });
 }
 
 bool NameEventTableReader::ReadNextLinkOf(int32_t eventId, NameEventRecord &record)

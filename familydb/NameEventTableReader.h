@@ -22,7 +22,14 @@ public:
     bool FindFirstLinkOf(int32_t eventId, NameEventRecord &record);
     // The next link of the same event; false after its last one.
     bool ReadNextLinkOf(int32_t eventId, NameEventRecord &record);
+    // The links of many events in one batch: link(place, record) for each, with its event's
+    // place in `eventIds`, events in their order and each event's links as FindFirstLinkOf and
+    // ReadNextLinkOf give them. False when the batch cannot be read (see ReadRowsOfKeys): the
+    // caller then reads event by event.
+    bool ReadLinksOfEach(std::span<const int32_t> eventIds,
+        const std::function<void(std::size_t place, const NameEventRecord &record)> &link);
 
 private:
+    bool PutInEventOrder();
     bool m_inEventOrder = false;
 };

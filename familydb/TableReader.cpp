@@ -187,7 +187,7 @@ bool TableReader::ReadNext(void *record, std::size_t capacity)
     m_lastRead = bde::DbiGetNextRecord(m_cursor, dbiNOLOCK, m_recordBuffer.data(), nullptr);
     if (m_lastRead != DBIERR_NONE)
         return false;
-    return CopyRecord(record, capacity);
+    return CopyRecord(m_recordBuffer.data(), record, capacity);
 }
 
 bool TableReader::ReadAt(uint32_t seqNo, void *record, std::size_t capacity)
@@ -197,7 +197,7 @@ bool TableReader::ReadAt(uint32_t seqNo, void *record, std::size_t capacity)
     m_lastRead = bde::DbiSetToSeqNo(m_cursor, seqNo);
     if (m_lastRead == DBIERR_NONE)
         m_lastRead = bde::DbiGetRecord(m_cursor, dbiNOLOCK, m_recordBuffer.data(), nullptr);
-    return m_lastRead == DBIERR_NONE && CopyRecord(record, capacity);
+    return m_lastRead == DBIERR_NONE && CopyRecord(m_recordBuffer.data(), record, capacity);
 }
 
 bool TableReader::RowCount(uint32_t &rows) const
@@ -214,7 +214,7 @@ bool TableReader::TableVersion(TBLVersion &version) const
     return m_cursor != nullptr && bde::DbiGetTableVersion(m_cursor, &version) == DBIERR_NONE;
 }
 
-bool TableReader::CopyRecord(void *record, std::size_t capacity)
+std::size_t TableReader::FieldsCopied(std::size_t capacity) const
 {
     // A row wider than the record stops at the record's end.
     const std::size_t wanted
@@ -222,13 +222,19 @@ bool TableReader::CopyRecord(void *record, std::size_t capacity)
     std::size_t count = 0;
     while (count < wanted && m_slotEnds[count] <= capacity)
         ++count;
+    return count;
+}
+
+bool TableReader::CopyRecord(const uint8_t *raw, void *record, std::size_t capacity)
+{
+    const std::size_t count = FieldsCopied(capacity);
     const std::size_t extent = count == 0 ? 0 : m_slotEnds[count - 1];
     // The row is packed over a copy of the caller's slots, so that blank dates and logical
     // values keep the caller's contents and a failing field leaves the record untouched.
     auto *bytes = static_cast<uint8_t *>(record);
     m_packed.assign(bytes, bytes + extent);
-    const bool copied = m_fieldsAtOnce ? PackAtOnce(count) : false;
-    if (!copied && (m_fieldsAtOnce || !PackFieldByField(count)))
+    const bool copied = m_fieldsAtOnce ? PackAtOnce(count, raw) : false;
+    if (!copied && (m_fieldsAtOnce || !PackFieldByField(count, raw)))
         return false;
     std::memcpy(bytes, m_packed.data(), extent);
     return true;
@@ -252,15 +258,14 @@ void TableReader::ResolveSlots()
     m_engineForms.assign(m_fields.size(), 0);
 }
 
-bool TableReader::PackAtOnce(std::size_t count)
+bool TableReader::PackAtOnce(std::size_t count, const uint8_t *raw)
 {
     // Every field goes straight to its slot, except those converted below.
     for (std::size_t i = 0; i < count; ++i)
         m_values[i].pDest = m_packed.data() + (m_slotEnds[i] - SlotWidthAt(i));
     for (const std::size_t i : m_convertedFields)
         m_values[i].pDest = &m_engineForms[i];
-    const DBIResult result
-        = bde::DbiGetFields(m_cursor, m_recordBuffer.data(), static_cast<uint16_t>(count), m_values.data());
+    const DBIResult result = bde::DbiGetFields(m_cursor, raw, static_cast<uint16_t>(count), m_values.data());
     if (result == bde::kMissingEntry) {
         // An engine without the one-call read: this reader reads field by field from now on.
         m_fieldsAtOnce = false;
@@ -279,7 +284,7 @@ bool TableReader::PackAtOnce(std::size_t count)
     return true;
 }
 
-bool TableReader::PackFieldByField(std::size_t count)
+bool TableReader::PackFieldByField(std::size_t count, const uint8_t *raw)
 {
     std::size_t offset = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -290,7 +295,7 @@ bool TableReader::PackFieldByField(std::size_t count)
         DBIBool blank = 0;
         if (field.iFldType == fldDATE || field.iFldType == fldBOOL) {
             uint32_t engineForm = 0;
-            if (bde::DbiGetField(m_cursor, number, m_recordBuffer.data(), &engineForm, &blank) != DBIERR_NONE)
+            if (bde::DbiGetField(m_cursor, number, raw, &engineForm, &blank) != DBIERR_NONE)
                 return false;
             if (!blank && !StoreEngineForm(field.iFldType, &engineForm, slot))
                 return false;
@@ -298,9 +303,7 @@ bool TableReader::PackFieldByField(std::size_t count)
             // One byte more than the engine delivers, always zero: the text conversion counts
             // up to a terminator and must find one within the field.
             m_field.assign(static_cast<std::size_t>(field.iLen) + 1, 0);
-            if (bde::ReadField(
-                    m_cursor, number, m_recordBuffer.data(), m_field.data(), &blank, field.iFldType)
-                != DBIERR_NONE)
+            if (bde::ReadField(m_cursor, number, raw, m_field.data(), &blank, field.iFldType) != DBIERR_NONE)
                 return false;
             std::memcpy(slot, m_field.data(), field.iLen);
         }
@@ -398,6 +401,37 @@ bool TableReader::FindKeyInCurrentOrder(
         || bde::DbiSetToKey(m_cursor, keySEARCHEQ, 0, 0, 0, m_key.data()) != DBIERR_NONE)
         return false;
     return ReadNext(record, capacity);
+}
+
+bool TableReader::ReadRowsOfKeys(std::span<const int32_t> keys, std::size_t capacity,
+    const std::function<void(std::size_t place, const uint8_t *raw)> &row)
+{
+    if (m_cursor == nullptr || !m_layoutMatches || m_props.iRecBufSize == 0)
+        return false;
+    const std::size_t fields = FieldsCopied(capacity);
+    if (fields == 0)
+        return false;
+    const std::size_t recordSize = m_props.iRecBufSize;
+    const auto perCall
+        = static_cast<uint32_t>(std::max<std::size_t>(64, (std::size_t(1) << 20) / recordSize));
+    std::vector<uint8_t> rows(perCall * recordSize);
+    std::vector<uint32_t> keyOf(perCall);
+    for (std::size_t done = 0; done < keys.size();) {
+        const auto asked = static_cast<uint32_t>(std::min<std::size_t>(keys.size() - done, UINT32_MAX));
+        uint32_t keysDone = 0;
+        uint32_t delivered = 0;
+        m_lastRead = bde::DbiGetRecordsForKeys(m_cursor, asked, keys.data() + done,
+            static_cast<uint16_t>(fields), perCall, rows.data(), keyOf.data(), &keysDone, &delivered);
+        if (m_lastRead != DBIERR_NONE || keysDone == 0 || keysDone > asked || delivered > perCall)
+            return false;
+        for (uint32_t r = 0; r < delivered; ++r) {
+            if (keyOf[r] >= keysDone)
+                return false;
+            row(done + keyOf[r], rows.data() + std::size_t(r) * recordSize);
+        }
+        done += keysDone;
+    }
+    return true;
 }
 
 bool TableReader::FilterEquals(int fieldCode, const char *text, uint32_t op)

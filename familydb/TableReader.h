@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 // One field of a packed record as a reader kind expects it: the width of its slot (0: any width),
@@ -110,16 +112,32 @@ protected:
     // reads the first row that holds it into the record; the rows after it follow with ReadNext.
     bool FindKeyInCurrentOrder(uint16_t fieldNumber, int32_t value, void *record, std::size_t capacity);
 
+    // The rows of many keys at once, for records of `capacity` bytes: for each of `keys` (values
+    // of the current index's first key field, a 32-bit integer) every row that holds it, handed
+    // to row(place, raw) with the key's place in `keys`, keys in their order and each key's rows
+    // in the current order; CopyRow then copies the raw row as ReadNext would. The engine reads
+    // the rows in file order, a megabyte's worth of records per call. False when it cannot (an
+    // engine without the call, a table changed underneath: LastReadResult() says which); rows
+    // may have been handed over by then, and the caller looks the keys up one by one instead.
+    bool ReadRowsOfKeys(std::span<const int32_t> keys, std::size_t capacity,
+        const std::function<void(std::size_t place, const uint8_t *raw)> &row);
+    bool CopyRow(const uint8_t *raw, void *record, std::size_t capacity)
+    {
+        return CopyRecord(raw, record, capacity);
+    }
+
 private:
     bool ReadSharedProperties();
     bool PutSharedCursorInPrimaryOrder();
-    bool CopyRecord(void *record, std::size_t capacity);
+    bool CopyRecord(const uint8_t *raw, void *record, std::size_t capacity);
+    // How many leading fields a copy into a record of `capacity` bytes takes.
+    std::size_t FieldsCopied(std::size_t capacity) const;
     void ResolveSlots();
     std::size_t SlotWidthAt(std::size_t i) const { return m_slotEnds[i] - (i == 0 ? 0 : m_slotEnds[i - 1]); }
     // Packs the first `count` fields of the engine's raw record into m_packed: with one engine
     // call for the row, or with one to three calls per field.
-    bool PackAtOnce(std::size_t count);
-    bool PackFieldByField(std::size_t count);
+    bool PackAtOnce(std::size_t count, const uint8_t *raw);
+    bool PackFieldByField(std::size_t count, const uint8_t *raw);
     // A date or logical value in the engine's form, stored in its slot as the record holds it.
     static bool StoreEngineForm(uint16_t type, const void *engineForm, uint8_t *slot);
     bool LayoutMatches() const;

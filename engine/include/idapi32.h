@@ -466,6 +466,24 @@ DBIAPI DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, c
 DBIAPI DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,
     uint16_t iLen, const void *pBuff);
 
+/* The records of many keys at once, for a caller that looks many keys up in one go (the people
+   of many events). The current index's first key field must be a short, long or autoincrement
+   field (else DBIERR_INVALIDFIELD; DBIERR_NOCURRINDEX in physical order); piKeys holds iKeys
+   values of it, in any order, repeats allowed. For each key in turn, every record of the index
+   whose first key field equals it and that passes the active filters is delivered in the
+   index's order into the next of the iMaxRecs buffers at pRecBuffs (CURProps.iRecBufSize bytes
+   each), and piKeyOf receives the 0-based place in piKeys of the key it belongs to. Fields 1 to
+   iFields are copied as DbiGetNextRecord copies them; the rest of each buffer is unspecified.
+   The call stops before the first key whose records no longer all fit: *piKeysDone says how
+   many leading keys were served (call again with the rest), *piRecs how many records were
+   delivered; DBIERR_INVALIDPARAM when not even the first key's records fit. The records are
+   read in the order they lie in the file, each block at most once, and the file is checked
+   once after the reads: DBIERR_READERR when the table changed underneath (nothing is then
+   delivered). The cursor's position does not change. */
+DBIAPI DBIResult DbiGetRecordsForKeys(hDBICur hCursor, uint32_t iKeys, const int32_t *piKeys,
+    uint16_t iFields, uint32_t iMaxRecs, void *pRecBuffs, uint32_t *piKeyOf, uint32_t *piKeysDone,
+    uint32_t *piRecs);
+
 /* Copies field iField of a record buffer into pDest (FLDDesc.iLen bytes) and says whether it is
    blank (all its bytes zero in the file). A blank field delivers zeros. Numbers arrive native
    (little-endian); text up to its first zero, the rest of the iLen bytes zero. pDest null only

@@ -254,6 +254,52 @@ Error Table::ReadRecord(uint32_t i, uint8_t *dest) const
     return Error::None;
 }
 
+Error Table::ReadRecords(
+    std::span<const uint32_t> numbers, std::size_t length, uint8_t *dest, std::size_t stride) const
+{
+    length = std::min<std::size_t>(length, m_recordSize);
+    // The same rule as for records read one by one: a small table of which a good part is
+    // wanted is cheaper read whole.
+    if (!m_resident && m_fileSize <= kWholeWhenMuchReadUpTo
+        && m_bytesReadOneByOne + numbers.size() * m_recordSize >= m_fileSize / 8)
+        LoadAll(); // a failure leaves the table reading on demand
+    if (m_resident) {
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+            std::memcpy(dest + k * stride, Record(numbers[k]), length);
+        return Error::None;
+    }
+    std::vector<uint32_t> byPlace(numbers.size());
+    for (uint32_t k = 0; k < byPlace.size(); ++k)
+        byPlace[k] = k;
+    std::sort(byPlace.begin(), byPlace.end(),
+        [&](uint32_t a, uint32_t b) { return m_records[numbers[a]] < m_records[numbers[b]]; });
+    // Records up to a block apart share a read: copying a block costs less than a read of its own.
+    const std::size_t gap = std::max<std::size_t>(m_blockSize, 4096);
+    FileBytes piece;
+    for (std::size_t first = 0; first < byPlace.size();) {
+        const std::size_t start = m_records[numbers[byPlace[first]]];
+        std::size_t end = start + m_recordSize;
+        std::size_t last = first + 1;
+        while (last < byPlace.size()) {
+            const std::size_t at = m_records[numbers[byPlace[last]]];
+            if (at > end + gap || at + m_recordSize - start > kPassChunk)
+                break;
+            end = std::max(end, at + m_recordSize);
+            ++last;
+        }
+        if (!ReadPiece(start, end - start, piece))
+            return Error::Changed;
+        for (std::size_t j = first; j < last; ++j) {
+            const uint32_t k = byPlace[j];
+            std::memcpy(
+                dest + std::size_t(k) * stride, piece.data() + (m_records[numbers[k]] - start), length);
+        }
+        m_bytesReadOneByOne += (last - first) * m_recordSize;
+        first = last;
+    }
+    return StillSameFile() ? Error::None : Error::Changed;
+}
+
 const std::vector<uint32_t> &Table::RecordsInFileOrder() const
 {
     // Empty when the chain runs through the file from front to back, as it mostly does.

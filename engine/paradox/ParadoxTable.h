@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +157,15 @@ public:
     // a keyed table is primary key order) into dest: RecordSize() bytes, numbers still in file
     // form. Precondition: i < RecordCount().
     Error ReadRecord(uint32_t i, uint8_t *dest) const;
+
+    // Copies the leading `length` bytes (at most RecordSize()) of each record numbers[k] to
+    // dest + k * stride, for a caller that needs many scattered records at once. The records
+    // are read in the order they lie in the file, those a block or less apart in one read, so
+    // that no block is read twice, and the file's identity is checked once, after the last
+    // read. Changed when the file changed underneath (some records may have been copied then).
+    // Precondition: every number < RecordCount(), stride >= length.
+    Error ReadRecords(
+        std::span<const uint32_t> numbers, std::size_t length, uint8_t *dest, std::size_t stride) const;
 
     // Makes every record resident (one sequential read of the file), for a caller that is going
     // to visit them all. Idempotent; a failure leaves the table reading on demand.

@@ -99,6 +99,7 @@ TEST(EngineChangedTable, AnOpenCursorKeepsItsVersionOrSaysSo)
         Session s(folder.Path());
         hDBICur walk = s.Open("t.db");
         hDBICur search = s.Open("t.db");
+        hDBICur batch = s.Open("t.db");
         int rowsRead = 0;
         std::vector<uint8_t> record(Props(walk).iRecBufSize);
         for (int i = 0; i < 3; ++i) {
@@ -125,11 +126,32 @@ TEST(EngineChangedTable, AnOpenCursorKeepsItsVersionOrSaysSo)
                 EXPECT_EQ(std::string(title), "old " + std::to_string(id));
             }
         }
+        // The records of many keys at once: the old rows or an error, never rows of both.
+        const int32_t keys[] = { kRows - 1, 2, kRows / 2 };
+        std::vector<uint8_t> rows(3 * record.size());
+        uint32_t keyOf[3] = {};
+        uint32_t keysDone = 0;
+        uint32_t recs = 0;
+        const DBIResult batchRead
+            = Dbi().DbiGetRecordsForKeys(batch, 3, keys, 2, 3, rows.data(), keyOf, &keysDone, &recs);
+        if (batchRead == DBIERR_NONE) {
+            ASSERT_EQ(recs, 3u);
+            for (uint32_t r = 0; r < recs; ++r) {
+                char title[61] = {};
+                ASSERT_EQ(Dbi().DbiGetField(batch, 2, rows.data() + r * record.size(), title, nullptr),
+                    DBIERR_NONE);
+                EXPECT_EQ(std::string(title), "old " + std::to_string(keys[keyOf[r]]));
+            }
+        } else {
+            EXPECT_EQ(recs, 0u);
+        }
         if (change.oldVersionKept) {
+            EXPECT_EQ(batchRead, DBIERR_NONE);
             EXPECT_EQ(end, DBIERR_EOF);
             EXPECT_EQ(rowsRead, kRows);
             EXPECT_EQ(read, DBIERR_NONE);
         } else {
+            EXPECT_EQ(batchRead, DBIERR_READERR);
             EXPECT_EQ(end, DBIERR_READERR);
             EXPECT_LT(rowsRead, kRows);
             EXPECT_EQ(read, DBIERR_READERR);

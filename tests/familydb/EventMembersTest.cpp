@@ -3,6 +3,7 @@
 #include "familydb/ErrorLog.h"
 #include "familydb/EventMembers.h"
 #include "familydb/FamilyDatabase.h"
+#include "tools/kinloomdb/GeneratedDatabases.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,62 @@ namespace {
         EXPECT_EQ(members[0].familyName, "Lind");
         EXPECT_FALSE(members[1].isFamily);
         EXPECT_EQ(members[1].firstName, "Nils");
+    }
+
+    // A member as one text, so that a difference shows which member and which part.
+    std::vector<std::string> Described(const std::vector<EventMember> &members)
+    {
+        std::vector<std::string> out;
+        for (const EventMember &m : members)
+            out.push_back(std::string(m.isFamily ? "family " : "person ") + (m.found ? "found " : "missing ")
+                + m.firstName + "/" + m.lastName + "/" + m.familyName);
+        return out;
+    }
+
+    // The batch reads the tables in file order, in pieces or whole; event by event is the key
+    // search. Both must give the same members: a small database with unknown members and a
+    // blank flag, and one large enough to be read on demand, for a few events and for all.
+    TEST_F(EventMembers, ABatchGivesWhatEachEventGivesAlone)
+    {
+        kinloomdb::RandomCounts counts;
+        counts.events = 600;
+        counts.individuals = 3000;
+        counts.families = 800;
+        counts.links = 3000;
+        counts.seed = 7;
+        nlohmann::json small = SmallDatabase();
+        small["events"].push_back(nlohmann::json::parse(R"({"id": 10, "title": "flags", "type": "people",
+            "date": "2001-01-01", "members": [{"family": 7}, {"individual": 2}, {"family": 99}]})"));
+        const nlohmann::json databases[] = { small, kinloomdb::RandomDescription(counts) };
+        for (const nlohmann::json &database : databases) {
+            WriteDatabase(database);
+            ASSERT_TRUE(Open());
+            std::vector<int32_t> all = { -1, 0, 1, 1 };
+            for (const auto &event : database["events"])
+                all.push_back(event["id"].get<int32_t>());
+            std::reverse(all.begin(), all.end());
+            std::vector<int32_t> few;
+            for (std::size_t i = 0; i < all.size(); i += 25)
+                few.push_back(all[i]);
+            for (const std::vector<int32_t> &events : { few, all }) {
+                SCOPED_TRACE(events.size());
+                EventMembersLookup batch;
+                const auto each = batch.MembersOfEach(events);
+                EventMembersLookup single;
+                std::size_t found = 0;
+                for (const int32_t event : events) {
+                    SCOPED_TRACE(event);
+                    const std::vector<EventMember> alone = single.MembersOf(event);
+                    ASSERT_EQ(each.count(event), 1u);
+                    EXPECT_EQ(Described(each.at(event)), Described(alone));
+                    found += static_cast<std::size_t>(std::count_if(
+                        alone.begin(), alone.end(), [](const EventMember &m) { return m.found; }));
+                }
+                EXPECT_GT(found, 0u);
+            }
+            CloseFamilyDatabase();
+            EXPECT_EQ(LogLines(), std::vector<std::string> {});
+        }
     }
 
     TEST_F(EventMembers, WithoutTheTablesThereAreNoMembers)

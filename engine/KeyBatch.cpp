@@ -1,0 +1,111 @@
+#include "KeyBatch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "FieldInfo.h"
+#include "Ordering.h"
+#include "SortOrder.h"
+
+namespace engine {
+
+DBIResult ReadKeyBatch(const Cursor &cursor, const KeyBatch &batch,
+    const std::function<bool(const uint8_t *record)> &passes, uint32_t &keysDone, uint32_t &delivered)
+{
+    keysDone = 0;
+    delivered = 0;
+    const TableEntry &entry = *cursor.table;
+    const std::vector<FieldInfo> &fields = entry.Fields();
+    if (batch.fields == 0 || batch.fields > fields.size())
+        return DBIERR_INVALIDFIELD;
+    if (cursor.indexId < 0 || !cursor.ordering)
+        return DBIERR_NOCURRINDEX;
+    const IndexDef *def = entry.FindById(static_cast<uint16_t>(cursor.indexId));
+    if (!def || def->fields.empty())
+        return DBIERR_NOCURRINDEX;
+    const FieldInfo &keyField = fields[def->fields[0] - 1u];
+    if (keyField.letter != 'S' && keyField.letter != 'I' && keyField.letter != '+')
+        return DBIERR_INVALIDFIELD;
+    if (batch.maxRecords > 0 && (!batch.records || !batch.keyOf))
+        return DBIERR_INVALIDPARAM;
+
+    // The keys are compared where DbiSetToKey compares them: the table's own key in its key
+    // prefixes, an order with a key column in that column, any other in the records.
+    const Ordering &ordering = *cursor.ordering;
+    const paradox::Table &table = entry.Table();
+    const bool useColumn = !def->ownPrimary && !ordering.keys.empty() && !table.IsResident();
+    if (!def->ownPrimary && !useColumn && table.LoadAll() != paradox::Error::None)
+        return DBIERR_READERR;
+    const std::vector<FieldInfo> &layout = useColumn ? ordering.keyLayout : fields;
+    const KeyComparator cmp(*def, layout, entry.Page(), TableSortOrder(table), 1, 0);
+    std::vector<uint8_t> key(useColumn ? ordering.keyWidth : table.RecordSize(), 0);
+    uint8_t *keySlot = key.data() + layout[def->fields[0] - 1u].offset;
+    const auto at = [&](uint32_t k) {
+        const uint32_t r = ordering.SearchRecord(k);
+        return useColumn ? ordering.KeyOf(r) : table.KeyPrefix(r);
+    };
+
+    std::vector<uint32_t> numbers;
+    std::vector<uint32_t> owners;
+    for (std::size_t place = 0; place < batch.keys.size(); ++place) {
+        const int32_t value = batch.keys[place];
+        if (keyField.letter == 'S') {
+            // A short field holds no value outside its range.
+            if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
+                ++keysDone;
+                continue;
+            }
+            const auto shortValue = static_cast<int16_t>(value);
+            StoreField(keyField, reinterpret_cast<const uint8_t *>(&shortValue), keySlot);
+        } else {
+            StoreField(keyField, reinterpret_cast<const uint8_t *>(&value), keySlot);
+        }
+        uint32_t lo = 0;
+        uint32_t hi = ordering.count;
+        while (lo < hi) {
+            const uint32_t mid = lo + (hi - lo) / 2;
+            if (cmp.Compare(at(mid), key.data()) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        uint32_t end = lo;
+        while (end < ordering.count && cmp.Compare(at(end), key.data()) == 0)
+            ++end;
+        if (numbers.size() + (end - lo) > batch.maxRecords)
+            break;
+        for (uint32_t k = lo; k < end; ++k) {
+            numbers.push_back(ordering.SearchRecord(k));
+            owners.push_back(static_cast<uint32_t>(place));
+        }
+        ++keysDone;
+    }
+    if (keysDone == 0 && !batch.keys.empty())
+        return DBIERR_INVALIDPARAM; // not even the first key's records fit
+
+    // A filter looks at the whole record; without one only the fields asked for are copied.
+    const std::size_t recordSize = table.RecordSize();
+    std::size_t length = recordSize;
+    if (!passes) {
+        length = 0;
+        for (uint16_t f = 0; f < batch.fields; ++f)
+            length = std::max<std::size_t>(length, std::size_t(fields[f].offset) + fields[f].size);
+    }
+    if (table.ReadRecords(numbers, length, batch.records, recordSize) != paradox::Error::None) {
+        keysDone = 0;
+        return DBIERR_READERR;
+    }
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        uint8_t *record = batch.records + i * recordSize;
+        if (passes && !passes(record))
+            continue;
+        if (delivered != i)
+            std::memmove(batch.records + std::size_t(delivered) * recordSize, record, recordSize);
+        batch.keyOf[delivered++] = owners[i];
+    }
+    return DBIERR_NONE;
+}
+
+} // namespace engine
