@@ -50,25 +50,52 @@ RepeatRule EffectiveRule(int16_t repeatKind) noexcept
     return RepeatOnce;
 }
 
+// The days of one weekday (1 = Sunday ... 7 = Saturday) in one month, from a single weekday
+// computation: the n-th is the first plus 7 (n - 1) days while it lies in the month. Gives what
+// NthWeekday and LastWeekday give, 0 included.
+class WeekdaysOfMonth {
+public:
+    WeekdaysOfMonth(int32_t weekday, int32_t month, int32_t year) noexcept
+        : m_first(NthWeekday(weekday, 1, month, year))
+        , m_length(MonthLength(1, month, year))
+    {
+    }
+    int32_t Nth(int32_t n) const noexcept
+    {
+        if (m_first == 0 || n < 1 || n > 5)
+            return 0;
+        const int32_t day = m_first + 7 * (n - 1);
+        return day <= m_length ? day : 0;
+    }
+    // The fifth where the month has one, else the fourth: every month has four of each weekday.
+    int32_t Last() const noexcept { return m_first == 0 ? 0 : m_first + 7 * ((m_length - m_first) / 7); }
+
+private:
+    int32_t m_first;
+    int32_t m_length;
+};
+
 // Candidates of the every-other-week rule: in step with EventDate when it is itself weekday W
 // (then every 14 days from it), otherwise the 2nd and 4th weekday W of each month.
 void FortnightlyCandidates(Candidates &c, const ScanWindow &w, int32_t weekDay, int64_t baseDayNumber)
 {
-    const int32_t first = NthWeekday(weekDay, 1, w.month, w.year);
-    const int32_t firstNext = NthWeekday(weekDay, 1, w.nextMonth, w.nextYear);
+    const WeekdaysOfMonth days(weekDay, w.month, w.year);
+    const WeekdaysOfMonth nextDays(weekDay, w.nextMonth, w.nextYear);
+    const int32_t first = days.Nth(1);
+    const int32_t firstNext = nextDays.Nth(1);
     if (first == 0 || firstNext == 0)
         return; // not a weekday
     int32_t k = (DayNumber(first, w.month, w.year) - baseDayNumber) % 14 == 0 ? 1 : 2;
     int slot = 0;
     for (int i = 0; i < 3; ++i, k += 2) {
-        const int32_t day = NthWeekday(weekDay, k, w.month, w.year);
+        const int32_t day = days.Nth(k);
         if (day == 0)
             break;
         c.Fill(slot++, day, w.month, w.year, false);
         ++c.count;
     }
     const int32_t kNext = (DayNumber(firstNext, w.nextMonth, w.nextYear) - baseDayNumber) % 14 == 0 ? 1 : 2;
-    c.FillIfFound(slot, NthWeekday(weekDay, kNext, w.nextMonth, w.nextYear), w.nextMonth, w.nextYear);
+    c.FillIfFound(slot, nextDays.Nth(kNext), w.nextMonth, w.nextYear);
 }
 
 Candidates CandidatesOf(RepeatRule rule, const EventRecord &r, const ScanWindow &w, int32_t baseYear)
@@ -91,8 +118,8 @@ Candidates CandidatesOf(RepeatRule rule, const EventRecord &r, const ScanWindow 
         c.count = M == w.month ? 1 : 0;
         break;
     case RepeatYearlyLastWeekday:
-        c.FillIfFound(0, LastWeekday(W, M, Y), M, Y);
-        c.FillIfFound(1, LastWeekday(W, M, Y + 1), M, Y + 1);
+        c.FillIfFound(0, WeekdaysOfMonth(W, M, Y).Last(), M, Y);
+        c.FillIfFound(1, WeekdaysOfMonth(W, M, Y + 1).Last(), M, Y + 1);
         c.count = M == w.month ? 1 : 0;
         break;
     case RepeatMonthlyOnDate:
@@ -106,8 +133,8 @@ Candidates CandidatesOf(RepeatRule rule, const EventRecord &r, const ScanWindow 
         c.count = 1;
         break;
     case RepeatMonthlyLastWeekday:
-        c.FillIfFound(0, LastWeekday(W, w.month, Y), w.month, Y);
-        c.FillIfFound(1, LastWeekday(W, w.nextMonth, w.nextYear), w.nextMonth, w.nextYear);
+        c.FillIfFound(0, WeekdaysOfMonth(W, w.month, Y).Last(), w.month, Y);
+        c.FillIfFound(1, WeekdaysOfMonth(W, w.nextMonth, w.nextYear).Last(), w.nextMonth, w.nextYear);
         c.count = 1;
         break;
     case RepeatMonthlyLastDay:
@@ -116,9 +143,10 @@ Candidates CandidatesOf(RepeatRule rule, const EventRecord &r, const ScanWindow 
         c.count = 1;
         break;
     case RepeatWeekly: {
+        const WeekdaysOfMonth days(W, w.month, Y);
         int slot = 0;
         for (int32_t n = 1; n <= 5; ++n) {
-            const int32_t day = NthWeekday(W, n, w.month, Y);
+            const int32_t day = days.Nth(n);
             if (day == 0)
                 break;
             c.Fill(slot++, day, w.month, Y, false);
