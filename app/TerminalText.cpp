@@ -1,6 +1,20 @@
 #include "TerminalText.h"
 
+#include <array>
 #include <cstdio>
+
+namespace {
+
+// The bytes that go out as they are: everything but C0, DEL and 0xC2, the lead byte of the C1
+// controls (and of the other characters from U+0080 to U+00BF) in UTF-8. One look-up a byte.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain {};
+    for (std::size_t byte = 0; byte < plain.size(); ++byte)
+        plain[byte] = byte >= 0x20 && byte != 0x7F && byte != 0xC2;
+    return plain;
+}();
+
+} // namespace
 
 void AppendTerminalText(std::string &out, std::string_view text, bool keepBreaks)
 {
@@ -10,7 +24,7 @@ void AppendTerminalText(std::string &out, std::string_view text, bool keepBreaks
     const auto flushPlain = [&](std::size_t end) { out.append(text.data() + plainFrom, end - plainFrom); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != 0x7F && byte != 0xC2)
+        if (kPlain[byte])
             continue;
         if (keepBreaks && byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             flushPlain(i);
