@@ -1,7 +1,11 @@
 #include "GeneratedDatabases.h"
 
+#include "CodePageText.h"
+#include "KinloomDatabase.h"
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -130,70 +134,249 @@ json SampleDescription(year_month_day today)
         { "holidays", holidays } };
 }
 
+namespace {
+
+    constexpr std::array<const char *, 16> kFirst = { "Anna", "Erik", "Maria", "Jonas", "Sofie", "Lukas",
+        "Ingrid", "Olof", "Karin", "Nils", "Elsa", "Hugo", "Astrid", "Gustav", "Märta", "Åke" };
+    constexpr std::array<const char *, 12> kLast = { "Berg", "Lind", "Öberg", "Holm", "Dahl", "Sandberg",
+        "Ek", "Fors", "Strand", "Björk", "Nyström", "Åberg" };
+    constexpr std::array<const char *, 8> kWhat
+        = { "Dinner", "Visit", "Concert", "Birthday", "Wedding", "Trip", "Choir", "Meeting" };
+    constexpr std::array<int, 4> kTypes = { 137, 138, 160, 161 };
+    constexpr std::array<int, 3> kRepeats = { 2, 4, 6 };
+    constexpr const char *kNote = "Remember to bring photographs.";
+
+    // One drawn row of each table, before it becomes a description or a table row.
+    struct RandomEvent {
+        int id = 0;
+        std::string title;
+        int type = 0;
+        year_month_day date;
+        int repeat = 0;
+        int weekday = 0; // 0: none
+        int noticeCount = 0; // 0: no notice
+        bool noticeInWeeks = false;
+        bool withNote = false;
+    };
+    struct RandomPerson {
+        int id = 0;
+        const char *first = "";
+        const char *last = "";
+        bool female = false;
+        year_month_day born;
+    };
+    struct RandomFamily {
+        int id = 0;
+        const char *name = "";
+    };
+    struct RandomLink {
+        int id = 0;
+        int event = 0;
+        int member = 0;
+        bool family = false;
+    };
+
+    // The draws of a random database, in the one order that a seed fixes: every event, then every
+    // person, family and link. Each `take` returns false to stop.
+    class RandomDraws {
+    public:
+        explicit RandomDraws(const RandomCounts &counts)
+            : m_counts(counts)
+            , m_random(counts.seed)
+        {
+        }
+
+        template <typename Take> bool Events(Take take)
+        {
+            for (int i = 1; i <= m_counts.events; ++i) {
+                RandomEvent event;
+                event.id = i;
+                event.date = { year { Pick(1930, 2025) }, month { static_cast<unsigned>(Pick(1, 12)) },
+                    day { static_cast<unsigned>(Pick(1, 28)) } };
+                event.repeat = kRepeats[static_cast<std::size_t>(Pick(0, 2))];
+                // The name is drawn before the word: the order in which databases of every seed
+                // were first generated, which the listing's stored outputs hold.
+                const char *last = kLast[static_cast<std::size_t>(Pick(0, 11))];
+                const char *what = kWhat[static_cast<std::size_t>(Pick(0, 7))];
+                event.title = std::string(what) + " " + last + " " + std::to_string(i);
+                event.type = kTypes[static_cast<std::size_t>(Pick(0, 3))];
+                if (event.repeat == 6)
+                    event.weekday = Pick(1, 7);
+                if (Pick(0, 1) == 1) {
+                    event.noticeInWeeks = Pick(0, 1) != 1;
+                    event.noticeCount = event.noticeInWeeks ? Pick(1, 3) : Pick(1, 14);
+                }
+                event.withNote = Pick(0, 9) == 0;
+                if (!take(event))
+                    return false;
+            }
+            return true;
+        }
+
+        template <typename Take> bool People(Take take)
+        {
+            for (int i = 1; i <= m_counts.individuals; ++i) {
+                RandomPerson person;
+                person.id = i;
+                person.born = { year { Pick(1900, 2020) }, month { static_cast<unsigned>(Pick(1, 12)) },
+                    day { static_cast<unsigned>(Pick(1, 28)) } };
+                person.first = kFirst[static_cast<std::size_t>(Pick(0, 15))];
+                person.last = kLast[static_cast<std::size_t>(Pick(0, 11))];
+                person.female = Pick(0, 1) != 0;
+                if (!take(person))
+                    return false;
+            }
+            return true;
+        }
+
+        template <typename Take> bool Families(Take take)
+        {
+            for (int i = 1; i <= m_counts.families; ++i) {
+                if (!take(RandomFamily { i, kLast[static_cast<std::size_t>(Pick(0, 11))] }))
+                    return false;
+            }
+            return true;
+        }
+
+        template <typename Take> bool Links(Take take)
+        {
+            for (int i = 1; i <= m_counts.links && m_counts.events > 0; ++i) {
+                const bool family = m_counts.families > 0 && (m_counts.individuals == 0 || Pick(0, 2) == 0);
+                const int members = family ? m_counts.families : m_counts.individuals;
+                if (members == 0)
+                    break;
+                RandomLink link { i, 0, 0, family };
+                link.event = Pick(1, m_counts.events);
+                link.member = Pick(1, members);
+                if (!take(link))
+                    return false;
+            }
+            return true;
+        }
+
+    private:
+        int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+        RandomCounts m_counts;
+        std::mt19937 m_random;
+    };
+
+    // The rows as WriteDatabase makes them of the description's fields: text in code page 1252,
+    // absent fields blank.
+    constexpr uint16_t kCodePage = 1252;
+    using pxwriter::Blank;
+    using pxwriter::Bytes;
+    using pxwriter::Row;
+    using pxwriter::Value;
+
+    Value TableText(const char *text) { return Bytes { FromUtf8(text, kCodePage) }; }
+    Value TableDate(year_month_day date)
+    {
+        return int64_t { EngineDay(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+            static_cast<unsigned>(date.day())) };
+    }
+
+    Row EventRow(const RandomEvent &e)
+    {
+        const bool notice = e.noticeCount > 0;
+        return Row { int64_t { e.id }, TableText(e.title.c_str()), int64_t { e.type }, TableDate(e.date),
+            e.withNote ? TableText(kNote) : Blank {}, Blank {}, notice ? Value { true } : Blank {},
+            notice ? Value { int64_t { e.noticeInWeeks ? 1 : 2 } } : Blank {}, Blank {},
+            notice ? Value { int64_t { e.noticeCount } } : Blank {}, int64_t { e.repeat }, Blank {}, Blank {},
+            Blank {}, Blank {}, e.weekday != 0 ? Value { int64_t { e.weekday } } : Blank {}, Blank {},
+            Blank {}, Blank {}, Blank {}, Blank {} };
+    }
+
+    Row PersonRow(const RandomPerson &p)
+    {
+        return Row { int64_t { p.id }, TableText(p.first), TableText(p.last), TableText(p.female ? "F" : "M"),
+            TableDate(p.born), Blank {}, Blank {}, Blank {}, Blank {}, Blank {}, Blank {} };
+    }
+
+    Row FamilyRow(const RandomFamily &f)
+    {
+        return Row { int64_t { f.id }, TableText(f.name), Blank {}, Blank {}, Blank {}, Blank {}, Blank {},
+            Blank {} };
+    }
+
+    Row LinkRow(const RandomLink &l)
+    {
+        return Row { int64_t { l.id }, int64_t { l.event }, int64_t { l.member }, l.family };
+    }
+
+} // namespace
+
 json RandomDescription(const RandomCounts &counts)
 {
-    static constexpr std::array<const char *, 16> kFirst = { "Anna", "Erik", "Maria", "Jonas", "Sofie",
-        "Lukas", "Ingrid", "Olof", "Karin", "Nils", "Elsa", "Hugo", "Astrid", "Gustav", "Märta", "Åke" };
-    static constexpr std::array<const char *, 12> kLast = { "Berg", "Lind", "Öberg", "Holm", "Dahl",
-        "Sandberg", "Ek", "Fors", "Strand", "Björk", "Nyström", "Åberg" };
-    static constexpr std::array<const char *, 8> kWhat
-        = { "Dinner", "Visit", "Concert", "Birthday", "Wedding", "Trip", "Choir", "Meeting" };
-    static constexpr std::array<int, 4> kTypes = { 137, 138, 160, 161 };
-    static constexpr std::array<int, 3> kRepeats = { 2, 4, 6 };
-
-    std::mt19937 random(counts.seed);
-    auto pick
-        = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-
+    RandomDraws draws(counts);
     json events = json::array();
-    for (int i = 1; i <= counts.events; ++i) {
-        const year_month_day date { year { pick(1930, 2025) }, month { static_cast<unsigned>(pick(1, 12)) },
-            day { static_cast<unsigned>(pick(1, 28)) } };
-        const int repeat = kRepeats[static_cast<std::size_t>(pick(0, 2))];
-        json event = { { "id", i },
-            { "title",
-                std::string(kWhat[static_cast<std::size_t>(pick(0, 7))]) + " "
-                    + kLast[static_cast<std::size_t>(pick(0, 11))] + " " + std::to_string(i) },
-            { "type", kTypes[static_cast<std::size_t>(pick(0, 3))] }, { "date", Iso(date) },
-            { "repeat", repeat } };
-        if (repeat == 6)
-            event["weekday"] = pick(1, 7);
-        if (pick(0, 1) == 1) {
-            if (pick(0, 1) == 1)
-                event["notice"] = { { "count", pick(1, 14) }, { "unit", "days" } };
-            else
-                event["notice"] = { { "count", pick(1, 3) }, { "unit", "weeks" } };
-        }
-        if (pick(0, 9) == 0)
-            event["note"] = "Remember to bring photographs.";
+    draws.Events([&events](const RandomEvent &e) {
+        json event = { { "id", e.id }, { "title", e.title }, { "type", e.type }, { "date", Iso(e.date) },
+            { "repeat", e.repeat } };
+        if (e.weekday != 0)
+            event["weekday"] = e.weekday;
+        if (e.noticeCount > 0)
+            event["notice"] = { { "count", e.noticeCount }, { "unit", e.noticeInWeeks ? "weeks" : "days" } };
+        if (e.withNote)
+            event["note"] = kNote;
         events.push_back(std::move(event));
-    }
-
+        return true;
+    });
     json people = json::array();
-    for (int i = 1; i <= counts.individuals; ++i) {
-        const year_month_day born { year { pick(1900, 2020) }, month { static_cast<unsigned>(pick(1, 12)) },
-            day { static_cast<unsigned>(pick(1, 28)) } };
-        people.push_back({ { "id", i }, { "firstName", kFirst[static_cast<std::size_t>(pick(0, 15))] },
-            { "lastName", kLast[static_cast<std::size_t>(pick(0, 11))] }, { "sex", pick(0, 1) ? "F" : "M" },
-            { "birthDate", Iso(born) } });
-    }
-
+    draws.People([&people](const RandomPerson &p) {
+        people.push_back({ { "id", p.id }, { "firstName", p.first }, { "lastName", p.last },
+            { "sex", p.female ? "F" : "M" }, { "birthDate", Iso(p.born) } });
+        return true;
+    });
     json families = json::array();
-    for (int i = 1; i <= counts.families; ++i)
-        families.push_back({ { "id", i }, { "name", kLast[static_cast<std::size_t>(pick(0, 11))] } });
-
+    draws.Families([&families](const RandomFamily &f) {
+        families.push_back({ { "id", f.id }, { "name", f.name } });
+        return true;
+    });
     json links = json::array();
-    for (int i = 1; i <= counts.links && counts.events > 0; ++i) {
-        const bool family = counts.families > 0 && (counts.individuals == 0 || pick(0, 2) == 0);
-        const int members = family ? counts.families : counts.individuals;
-        if (members == 0)
-            break;
-        links.push_back({ { "id", i }, { "event", pick(1, counts.events) }, { "member", pick(1, members) },
-            { "family", family } });
-    }
+    draws.Links([&links](const RandomLink &l) {
+        links.push_back(
+            { { "id", l.id }, { "event", l.event }, { "member", l.member }, { "family", l.family } });
+        return true;
+    });
+    return { { "codePage", kCodePage }, { "events", events }, { "individuals", people },
+        { "families", families }, { "links", links } };
+}
 
-    return { { "codePage", 1252 }, { "events", events }, { "individuals", people }, { "families", families },
-        { "links", links } };
+bool WriteRandomDatabase(const RandomCounts &counts, const std::string &folder, std::string &error)
+{
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        error = "cannot create " + folder + ": " + made.message();
+        return false;
+    }
+    pxwriter::TableOptions options;
+    options.codePage = kCodePage;
+    // Each table is written as its rows are drawn, so that no table is ever held whole.
+    RandomDraws draws(counts);
+    auto table = [&](const char *fileName, const std::vector<pxwriter::FieldSpec> &fields, auto drawAll,
+                     auto toRow) {
+        const std::string path = (std::filesystem::path(folder) / fileName).string();
+        pxwriter::PxTableWriter writer;
+        bool ok = writer.Create(path, fields, options)
+            && drawAll([&writer, &toRow](const auto &drawn) { return writer.Append(toRow(drawn)); });
+        ok = writer.Finish() && ok;
+        if (!ok)
+            error = path + ": " + writer.Error();
+        return ok;
+    };
+    return table(
+               "_event.db", EventFields(), [&draws](auto take) { return draws.Events(take); }, EventRow)
+        && table(
+            "_ind.db", IndividualFields(), [&draws](auto take) { return draws.People(take); }, PersonRow)
+        && table(
+            "_family.db", FamilyFields(), [&draws](auto take) { return draws.Families(take); }, FamilyRow)
+        && table(
+            "_nmevt.db", NameEventFields(), [&draws](auto take) { return draws.Links(take); }, LinkRow)
+        && table(
+            "_holiday.db", HolidayFields(), [](auto) { return true; },
+            [](const RandomLink &) { return Row {}; });
 }
 
 } // namespace kinloomdb

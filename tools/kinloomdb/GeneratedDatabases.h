@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace kinloomdb {
 
@@ -23,5 +24,10 @@ struct RandomCounts {
 // A large random database for benchmarks: yearly, monthly and weekly events, about half of them
 // with a notice of 1 to 14 days or 1 to 3 weeks, and links between events and members.
 nlohmann::json RandomDescription(const RandomCounts &counts);
+
+// Writes the database of RandomDescription(counts) into `folder` (created when missing), the same
+// tables WriteDatabase writes of it, each row written as it is drawn: memory stays flat however
+// many rows there are. False with `error` when a file cannot be written.
+bool WriteRandomDatabase(const RandomCounts &counts, const std::string &folder, std::string &error);
 
 } // namespace kinloomdb

@@ -169,7 +169,12 @@ int CommandRandom(const std::vector<std::string> &args)
     }
     if (folder.empty())
         return Usage("random takes DIR");
-    return Write(kinloomdb::RandomDescription(counts), folder);
+    std::string error;
+    if (!kinloomdb::WriteRandomDatabase(counts, folder, error)) {
+        std::cerr << "kinloomdb: " << error << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 int CommandDump(const std::vector<std::string> &args)

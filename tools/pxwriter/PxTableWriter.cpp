@@ -1,10 +1,12 @@
 #include "tools/pxwriter/PxTableWriter.h"
 
+#include "tools/pxwriter/PagedFile.h"
 #include "tools/pxwriter/PxLib.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,15 +87,37 @@ namespace {
     // Bytes the field takes in the record.
     int recordBytes(const FieldSpec &field) { return field.type == '#' ? 17 : field.size; }
 
-    // pxlib reports errors through this handler; the writer keeps the last one.
-    void onPxError(pxdoc_t *, int, const char *msg, void *data)
-    {
-        if (data != nullptr && msg != nullptr)
-            *static_cast<std::string *>(data) = msg;
-    }
-
 } // namespace
 
+// pxlib hands each of these the user data given to PX_new3: the writer.
+struct PxTableWriter::Callbacks {
+    static PxTableWriter &Writer(pxdoc_t *doc)
+    {
+        return *static_cast<PxTableWriter *>(doc->errorhandler_user_data);
+    }
+
+    // pxlib reports errors through this handler; the writer keeps the last one.
+    static void Error(pxdoc_t *, int, const char *msg, void *data)
+    {
+        if (data != nullptr && msg != nullptr)
+            static_cast<PxTableWriter *>(data)->m_error = msg;
+    }
+    static size_t Read(pxdoc_t *doc, pxstream_t *, size_t length, void *buffer)
+    {
+        return Writer(doc).m_paged->Read(buffer, length);
+    }
+    static int Seek(pxdoc_t *doc, pxstream_t *, long offset, int whence)
+    {
+        return Writer(doc).m_paged->Seek(offset, whence);
+    }
+    static long Tell(pxdoc_t *doc, pxstream_t *) { return static_cast<long>(Writer(doc).m_paged->Tell()); }
+    static size_t Write(pxdoc_t *doc, pxstream_t *, size_t length, void *buffer)
+    {
+        return Writer(doc).m_paged->Write(buffer, length);
+    }
+};
+
+PxTableWriter::PxTableWriter() = default;
 PxTableWriter::~PxTableWriter() { Finish(); }
 
 bool PxTableWriter::fail(std::string text)
@@ -139,7 +163,7 @@ bool PxTableWriter::Create(
     m_file = std::fopen(path.c_str(), "w+b");
     if (m_file == nullptr)
         return fail("cannot create " + path);
-    m_doc = PX_new3(onPxError, nullptr, nullptr, nullptr, &m_error);
+    m_doc = PX_new3(Callbacks::Error, nullptr, nullptr, nullptr, this);
     if (m_doc == nullptr) {
         std::fclose(m_file);
         m_file = nullptr;
@@ -162,6 +186,19 @@ bool PxTableWriter::Create(
         return fail("pxlib cannot create the table: " + why);
     }
     m_created = true;
+    // From here on pxlib reaches the file through the page cache; the stream has written the
+    // header so far, and is flushed so that the cache starts from the file as it is.
+    const long position = std::ftell(m_file);
+    if (position < 0 || std::fflush(m_file) != 0) {
+        Finish();
+        return fail("cannot write the table's header");
+    }
+    m_paged = std::make_unique<PagedFile>(fileno(m_file), position);
+    pxstream_t *stream = m_doc->px_stream;
+    stream->read = Callbacks::Read;
+    stream->seek = Callbacks::Seek;
+    stream->tell = Callbacks::Tell;
+    stream->write = Callbacks::Write;
     PX_set_parameter(m_doc, "warning", "false");
     const std::string name
         = options.tableName.empty() ? path.substr(path.find_last_of('/') + 1) : options.tableName;
@@ -290,6 +327,11 @@ bool PxTableWriter::Finish()
         PX_close(m_doc);
         PX_delete(m_doc);
         m_doc = nullptr;
+    }
+    if (m_paged != nullptr) {
+        if (!m_paged->Flush())
+            ok = fail("cannot write the table file");
+        m_paged.reset();
     }
     if (m_file != nullptr) {
         if (ok && !m_options.sortOrder.empty())

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +26,8 @@
 struct px_doc; // pxlib
 
 namespace pxwriter {
+
+class PagedFile;
 
 struct FieldSpec {
     std::string name; // bytes in the table's code page
@@ -59,7 +62,7 @@ struct TableOptions {
 
 class PxTableWriter {
 public:
-    PxTableWriter() = default;
+    PxTableWriter();
     ~PxTableWriter();
     PxTableWriter(const PxTableWriter &) = delete;
     PxTableWriter &operator=(const PxTableWriter &) = delete;
@@ -91,6 +94,9 @@ private:
     std::string m_error;
     ::px_doc *m_doc = nullptr;
     std::FILE *m_file = nullptr;
+    std::unique_ptr<PagedFile> m_paged; // pxlib's way to the file once the table is created
+
+    struct Callbacks;
 };
 
 } // namespace pxwriter
