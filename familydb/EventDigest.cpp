@@ -36,23 +36,6 @@ bool PutDate(const TableDate &date, int16_t (&out)[3])
 
 TableDate DateOf(const int16_t (&values)[3]) { return TableDate(values[0], values[1], values[2]); }
 
-// Catches a file damaged after it was written (it is replaced whole, never written in place);
-// eight bytes at a time, so that megabytes of rows cost little to check.
-uint64_t Checksum(const uint8_t *data, std::size_t size)
-{
-    uint64_t hash = 14695981039346656037ull;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, data + i, sizeof word);
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
-    }
-    for (; i < size; ++i)
-        hash = (hash ^ data[i]) * 1099511628211ull;
-    return hash;
-}
-
 template <typename T> void Put(uint8_t *&at, const T &value)
 {
     std::memcpy(at, &value, sizeof value);
@@ -118,6 +101,23 @@ void FillRulesFields(const EventDigestRow &row, EventRecord &record)
 namespace EventDigestFile {
 
 std::string PathFor(const std::string &tablePath) { return tablePath + kEventDigestSuffix; }
+
+// Catches a file damaged after it was written (it is replaced whole, never written in place);
+// eight bytes at a time, so that megabytes of rows cost little to check.
+uint64_t Checksum(const uint8_t *data, std::size_t size)
+{
+    uint64_t hash = 14695981039346656037ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ data[i]) * 1099511628211ull;
+    return hash;
+}
 
 std::vector<uint8_t> Format(const EventDigest &digest)
 {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -298,6 +299,15 @@ TEST_F(SavedDigest, ADamagedFileOrSomethingElseUnderItsNameIsIgnored)
             },
             true },
         { "empty", [](const fs::path &d, const fs::path &) { fs::resize_file(d, 0); }, true },
+        { "of another revision",
+            [&](const fs::path &d, const fs::path &) {
+                rewrite(d, [](std::vector<uint8_t> &b) {
+                    b[8] += 1; // the revision, right after the magic
+                    const uint64_t sum = EventDigestFile::Checksum(b.data(), b.size() - 8);
+                    std::memcpy(b.data() + b.size() - 8, &sum, sizeof sum);
+                });
+            },
+            true },
         { "one row short",
             [&](const fs::path &d, const fs::path &) {
                 EventDigest digest;
