@@ -21,7 +21,6 @@ struct Cursor {
     int64_t position = -1; // -1: before the first record; Count(): after the last
     std::vector<uintptr_t> filters; // in the order they were added
     uint32_t reads = 0; // records read since the last key search or change of order
-    uint32_t positionedReads = 0; // records read at a sequence number since the change of order
 
     uint32_t Count() const { return ordering ? ordering->count : table->Table().RecordCount(); }
     uint32_t RecordAt(uint32_t pos) const { return ordering ? ordering->VisitRecord(pos) : pos; }

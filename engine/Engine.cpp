@@ -462,7 +462,6 @@ DBIResult Engine::SwitchToIndex(uintptr_t handle, const char *indexName, uint16_
     }
     cursor->position = -1;
     cursor->reads = 0;
-    cursor->positionedReads = 0;
     if (keepRecord && onRecord) {
         const uint32_t n = cursor->Count();
         for (uint32_t p = 0; p < n; ++p) {
@@ -614,11 +613,9 @@ DBIResult Engine::GetRecord(uintptr_t handle, void *record, RECProps *props)
     if (cursor->position >= cursor->Count())
         return DBIERR_EOF;
     const paradox::Table &table = cursor->table->Table();
-    // Records picked here and there cost a read each; once they add up to a good part of the
-    // table (a sixteenth: by then a record's read costs more than its share of one read of the
-    // whole file), the rest is read in one go.
-    if (++cursor->positionedReads > std::max(kWalkReads, table.RecordCount() / 16) && !table.IsResident())
-        table.LoadAll(); // a failure leaves the table reading record by record
+    // Records picked here and there are read one by one, however many: memory follows what is
+    // read, not the size of the table (a table small enough is read whole by the table itself
+    // once a good part of it has been read).
     const auto position = static_cast<uint32_t>(cursor->position);
     const uint32_t number = cursor->RecordAt(position);
     DBIResult readResult = DBIERR_NONE;

@@ -3,7 +3,7 @@
 #include "EventRecord.h"
 #include "TableDate.h"
 
-#include <vector>
+#include <deque>
 
 // What the reminder list keeps beside each of its rows: an owned copy of the event record,
 // whether the row is an advance notice, and the row's date (the occurrence date for a notice,
@@ -30,5 +30,7 @@ private:
 
     const Row *RowAt(int index) const noexcept;
 
-    std::vector<Row> m_rows;
+    // A deque: a list of hundreds of thousands of rows grows without copying them all again,
+    // and never holds room for twice the rows it has.
+    std::deque<Row> m_rows;
 };
