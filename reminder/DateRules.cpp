@@ -3,6 +3,7 @@
 #include "Calendar.h"
 #include "ReminderDate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -221,6 +222,45 @@ bool FallsInItsOwnMonthOnly(RepeatRule rule) noexcept
     }
 }
 
+// A notice of at most this many days is given on a day of the scan month only for an occurrence
+// in the scan month or the month after it (day numbers run on past the requested day by at most
+// the lead, short of the end of the month after).
+constexpr int32_t MaxShortLead = 26;
+
+// Whether the candidates of an event of month M (a yearly or one-time rule) lie where no notice
+// of at most MaxShortLead days reaches a day of the scan month: every month but the scan month,
+// the one after it and the one before it (a day past the end of the month before, such as 31
+// February of a one-time event, runs into the scan month). The year of the calendar switch,
+// whose October is short in day numbers, is always worked out in full.
+bool NoNoticeCanReach(int32_t M, const ScanWindow &w) noexcept
+{
+    const int32_t previous = w.month == 1 ? 12 : w.month - 1;
+    return M != w.nextMonth && M != previous && w.year != 1582 && w.nextYear != 1582;
+}
+
+// Without notices only a candidate of the scan month on the requested day can be due. For the
+// monthly and weekly rules that candidate is quick to find: false when the rule has none there.
+// The other rules are worked out in full (true).
+bool MayFallOnTheRequestedDay(RepeatRule rule, const EventRecord &r, const ScanWindow &w) noexcept
+{
+    switch (rule) {
+    case RepeatMonthlyOnDate:
+        return std::min<int32_t>(r.EventDate.Day(), MonthLength(1, w.month, w.year)) == w.day;
+    case RepeatMonthlyLastDay:
+        return MonthLength(1, w.month, w.year) == w.day;
+    case RepeatMonthlyNthWeekday:
+        return NthWeekday(r.WeekDay, r.WeekNumber, w.month, w.year) == w.day;
+    case RepeatMonthlyLastWeekday:
+        return WeekdaysOfMonth(r.WeekDay, w.month, w.year).Last() == w.day;
+    case RepeatWeekly: {
+        const int32_t first = WeekdaysOfMonth(r.WeekDay, w.month, w.year).Nth(1);
+        return first != 0 && w.day >= first && (w.day - first) % 7 == 0;
+    }
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 int ApplyDateRules(const EventRecord &record, const ScanWindow &window, OccurrenceEntries &entries)
@@ -246,9 +286,12 @@ int ApplyDateRules(const EventRecord &record, const ScanWindow &window, Occurren
     const int32_t lead = record.RemindOn == 0 ? 0
         : record.RemindUnit == NoticeWeeks    ? int32_t { record.RemindCount } * 7
                                               : int32_t { record.RemindCount };
-    // Most rows end here: without notices, a yearly or one-time event of another month has no
-    // candidate in the scan month, and so nothing due.
-    if (lead <= 0 && M != window.month && FallsInItsOwnMonthOnly(rule))
+    // Most rows end here: a yearly or one-time event of another month than the scan month is
+    // never due on its own day, and without notices nothing else is due.
+    if (M != window.month && FallsInItsOwnMonthOnly(rule)
+        && (lead <= 0 || (lead <= MaxShortLead && NoNoticeCanReach(M, window))))
+        return 0;
+    if (lead <= 0 && !MayFallOnTheRequestedDay(rule, record, window))
         return 0;
     Candidates c = CandidatesOf(rule, record, window, baseYear);
 
