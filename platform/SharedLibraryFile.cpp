@@ -141,7 +141,7 @@ private:
 struct DynamicTables {
     uint64_t strtab = 0, strsz = 0, symtab = 0, syment = 0, hash = 0, gnuHash = 0;
     uint64_t rela = 0, relasz = 0, relaent = 0, rel = 0, relsz = 0, relent = 0;
-    uint64_t jmprel = 0, pltrelsz = 0, pltrel = 0, relr = 0, relrsz = 0;
+    uint64_t jmprel = 0, pltrelsz = 0, pltrel = 0, relr = 0, relrsz = 0, pltgot = 0;
     uint64_t versym = 0, verneed = 0, verneednum = 0, verdef = 0, verdefnum = 0;
     uint64_t relacount = 0, relcount = 0;
     bool hasStrtab = false, hasSymtab = false, hasVersym = false;
@@ -212,10 +212,13 @@ bool SymbolCount(const LoadedImage &image, const DynamicTables &d, uint64_t &cou
 // the first `relativeCount` (DT_RELACOUNT) without looking at their type: they must be relative.
 // On x86-64 every type must be one that the loader handles for a library, a relative one must
 // point into the library, an indirect one (whose target the loader calls) into its code, and a
-// thread-local one needs the library's thread-local segment.
+// thread-local one needs the library's thread-local segment. A jump slot of the procedure
+// linkage table must be one of the table's own slots (from `slotsFrom` on, three reserved
+// words and then one a relocation): the loader writes a function's address there, and written
+// anywhere else (a table of virtual functions) it is called in place of another.
 template <typename Entry>
 bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64_t entrySize,
-    uint64_t relativeCount, uint64_t &symbols)
+    uint64_t relativeCount, uint64_t &symbols, uint64_t slotsFrom = 0)
 {
     if (at == 0 && size == 0)
         return relativeCount == 0;
@@ -242,8 +245,15 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
         case R_X86_64_64:
             break;
         case R_X86_64_GLOB_DAT:
+            if (symbol == 0)
+                return false;
+            break;
         case R_X86_64_JUMP_SLOT:
             if (symbol == 0)
+                return false;
+            if (slotsFrom != 0
+                && (entry.r_offset < slotsFrom
+                    || (entry.r_offset - slotsFrom) / sizeof(ElfW(Addr)) >= 3 + entries.size()))
                 return false;
             break;
         case R_X86_64_RELATIVE:
@@ -432,6 +442,9 @@ bool DynamicSectionFits(int fd, const std::vector<ElfW(Phdr)> &segments)
         case DT_JMPREL:
             d.jmprel = v;
             break;
+        case DT_PLTGOT:
+            d.pltgot = v;
+            break;
         case DT_PLTRELSZ:
             d.pltrelsz = v;
             break;
@@ -528,8 +541,8 @@ bool DynamicSectionFits(int fd, const std::vector<ElfW(Phdr)> &segments)
         && RelocationsFit<ElfW(Rel)>(
             image, d.rel, d.relsz, d.relent == 0 ? sizeof(ElfW(Rel)) : d.relent, d.relcount, symbols)
         && (d.pltrel == DT_REL
-                ? RelocationsFit<ElfW(Rel)>(image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols)
-                : RelocationsFit<ElfW(Rela)>(image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols))
+                ? RelocationsFit<ElfW(Rel)>(image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols, d.pltgot)
+                : RelocationsFit<ElfW(Rela)>(image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols, d.pltgot))
         && RelrFits(image, d.relr, d.relrsz);
     if (!relocationsFit || (symbols > 1 && !d.hasSymtab))
         return false;

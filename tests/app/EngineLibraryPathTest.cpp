@@ -170,6 +170,42 @@ TEST_F(SettingsEnginePath, AVersionOfALibraryItDoesNotNeedIsRefused)
     EXPECT_FALSE(IsIntactSharedLibrary(intact));
 }
 
+// The engine as built, with one jump slot of its procedure linkage table moved below the table,
+// into another writable part of the library: the loader would write a function's address there
+// (over a table of virtual functions, say), so the file is refused.
+TEST_F(SettingsEnginePath, AJumpSlotOutsideItsTableIsRefused)
+{
+    std::string bytes = zztest::ReadFile(zztest::EngineLibrary());
+    ElfW(Ehdr) header {};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    ElfW(Shdr) names {};
+    std::memcpy(&names, bytes.data() + header.e_shoff + header.e_shstrndx * sizeof names, sizeof names);
+    std::size_t slotsAt = 0;
+    ElfW(Addr) table = 0;
+    for (int i = 0; i < header.e_shnum; ++i) {
+        ElfW(Shdr) section {};
+        std::memcpy(&section, bytes.data() + header.e_shoff + i * sizeof section, sizeof section);
+        const std::string name = bytes.data() + names.sh_offset + section.sh_name;
+        if (name == ".rela.plt")
+            slotsAt = section.sh_offset;
+        if (name == ".got.plt")
+            table = section.sh_addr;
+    }
+    ASSERT_NE(slotsAt, 0u) << "the engine calls the C library through its linkage table";
+    ASSERT_NE(table, 0u);
+    const std::string path = Dir("one") + "/" + Library;
+    zztest::WriteFile(path, bytes);
+    EXPECT_TRUE(IsIntactSharedLibrary(path));
+
+    ElfW(Rela) slot {};
+    std::memcpy(&slot, bytes.data() + slotsAt, sizeof slot);
+    ASSERT_EQ(ELF64_R_TYPE(slot.r_info), unsigned { R_X86_64_JUMP_SLOT });
+    slot.r_offset = table - 8; // the word before the table: still writable, the end of .got
+    std::memcpy(bytes.data() + slotsAt, &slot, sizeof slot);
+    zztest::WriteFile(path, bytes);
+    EXPECT_FALSE(IsIntactSharedLibrary(path));
+}
+
 TEST_F(SettingsEnginePath, FolderListComesFromTheEngineKey)
 {
     const RegistryStore store = RegistryStore::Parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\"
