@@ -138,11 +138,13 @@ CZizoridevApp::WindowResult CZizoridevApp::RunReminders(ReminderSession &session
 
 void CZizoridevApp::PrintListing(ReminderSession &session)
 {
-    const WordingSources sources = session.Sources();
+    WordingSources sources = session.Sources();
     if (m_listOptions.calendarFile) {
         ExportCalendar(session, sources);
         return;
     }
+    // Details, in text or in JSON rows, end with every row's linked names.
+    sources.linkedNamesOfEveryRow = m_listOptions.details || m_listOptions.json;
     ListingPrinter printer(m_listOptions, sources, *m_listOut);
     ScanEnd end = ScanEnd::Whole;
     if (m_listOptions.span) {

@@ -7,7 +7,6 @@
 
 #include "FieldInfo.h"
 #include "Ordering.h"
-#include "SortOrder.h"
 
 namespace engine {
 
@@ -39,14 +38,29 @@ DBIResult ReadKeyBatch(const Cursor &cursor, const KeyBatch &batch,
     if (!def->ownPrimary && !useColumn && table.LoadAll() != paradox::Error::None)
         return DBIERR_READERR;
     const std::vector<FieldInfo> &layout = useColumn ? ordering.keyLayout : fields;
-    const KeyComparator cmp(*def, layout, entry.Page(), TableSortOrder(table), 1, 0);
+    // The first key field alone, as KeyComparator compares a number: its file form (big-endian,
+    // sign bit flipped, blank all zero) orders as plain bytes.
+    struct FirstField {
+        std::size_t offset;
+        std::size_t size;
+        bool descending;
+        int Compare(const uint8_t *a, const uint8_t *b) const
+        {
+            const int c = std::memcmp(a + offset, b + offset, size);
+            return descending ? -c : c;
+        }
+    };
+    const FirstField cmp { layout[def->fields[0] - 1u].offset, keyField.size, def->descending };
     std::vector<uint8_t> key(useColumn ? ordering.keyWidth : table.RecordSize(), 0);
-    uint8_t *keySlot = key.data() + layout[def->fields[0] - 1u].offset;
+    std::vector<uint8_t> previous(key.size(), 0);
+    const std::size_t keyOffset = layout[def->fields[0] - 1u].offset;
     const auto at = [&](uint32_t k) {
         const uint32_t r = ordering.SearchRecord(k);
         return useColumn ? ordering.KeyOf(r) : table.KeyPrefix(r);
     };
 
+    uint32_t previousLo = 0;
+    bool havePrevious = false;
     std::vector<uint32_t> numbers;
     std::vector<uint32_t> owners;
     for (std::size_t place = 0; place < batch.keys.size(); ++place) {
@@ -58,12 +72,24 @@ DBIResult ReadKeyBatch(const Cursor &cursor, const KeyBatch &batch,
                 continue;
             }
             const auto shortValue = static_cast<int16_t>(value);
-            StoreField(keyField, reinterpret_cast<const uint8_t *>(&shortValue), keySlot);
+            StoreField(keyField, reinterpret_cast<const uint8_t *>(&shortValue), key.data() + keyOffset);
         } else {
-            StoreField(keyField, reinterpret_cast<const uint8_t *>(&value), keySlot);
+            StoreField(keyField, reinterpret_cast<const uint8_t *>(&value), key.data() + keyOffset);
         }
+        // Keys mostly come sorted: the search then starts where the previous key's records
+        // began and gallops forward, a few comparisons a key instead of a whole binary search.
         uint32_t lo = 0;
         uint32_t hi = ordering.count;
+        if (havePrevious && cmp.Compare(previous.data(), key.data()) <= 0) {
+            lo = previousLo;
+            uint64_t step = 1;
+            hi = lo;
+            while (hi < ordering.count && cmp.Compare(at(hi), key.data()) < 0) {
+                lo = hi + 1;
+                hi = static_cast<uint32_t>(std::min<uint64_t>(previousLo + step, ordering.count));
+                step *= 2;
+            }
+        }
         while (lo < hi) {
             const uint32_t mid = lo + (hi - lo) / 2;
             if (cmp.Compare(at(mid), key.data()) < 0)
@@ -71,8 +97,12 @@ DBIResult ReadKeyBatch(const Cursor &cursor, const KeyBatch &batch,
             else
                 hi = mid;
         }
+        // Both buffers are blank but for the key field, which the next key overwrites.
+        std::swap(previous, key);
+        previousLo = lo;
+        havePrevious = true;
         uint32_t end = lo;
-        while (end < ordering.count && cmp.Compare(at(end), key.data()) == 0)
+        while (end < ordering.count && cmp.Compare(at(end), previous.data()) == 0)
             ++end;
         if (numbers.size() + (end - lo) > batch.maxRecords)
             break;

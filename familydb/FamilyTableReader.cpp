@@ -31,10 +31,6 @@ bool FamilyTableReader::FindEachById(std::span<const int32_t> ids,
 {
     if (!PutInIdOrder())
         return false;
-    return ReadRowsOfKeys(ids, sizeof(FamilyRecord), [&](std::size_t place, const uint8_t *raw) {
-        FamilyRecord record;
-        record.FamilyId = ids[place];
-        if (CopyRow(raw, &record, sizeof record))
-            found(place, record);
-    });
+    FamilyRecord record;
+    return ReadRowsOfKeys(ids, &record, sizeof record, [&](std::size_t place) { found(place, record); });
 }

@@ -39,11 +39,6 @@ bool IndividualTableReader::FindEachById(std::span<const int32_t> ids,
 {
     if (!PutInIdOrder())
         return false;
-    return ReadRowsOfKeys(ids, sizeof(IndividualRecord), [&](std::size_t place, const uint8_t *raw) {
-        // As FindById fills it: the identifier asked for, then the row over it.
-        IndividualRecord record;
-        record.IndividualId = ids[place];
-        if (CopyRow(raw, &record, sizeof record))
-            found(place, record);
-    });
+    IndividualRecord record;
+    return ReadRowsOfKeys(ids, &record, sizeof record, [&](std::size_t place) { found(place, record); });
 }

@@ -38,12 +38,8 @@ bool NameEventTableReader::ReadLinksOfEach(std::span<const int32_t> eventIds,
 {
     if (!PutInEventOrder())
         return false;
-    return ReadRowsOfKeys(eventIds, sizeof(NameEventRecord), [&](std::size_t place, const uint8_t *raw) {
-        // A fresh record for every row: a blank logical keeps its slot.
-        NameEventRecord record;
-        if (CopyRow(raw, &record, sizeof record))
-            link(place, record);
-    });
+    NameEventRecord record;
+    return ReadRowsOfKeys(eventIds, &record, sizeof record, [&](std::size_t place) { link(place, record); });
 }
 
 bool NameEventTableReader::ReadNextLinkOf(int32_t eventId, NameEventRecord &record)

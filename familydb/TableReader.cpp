@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -403,31 +404,36 @@ bool TableReader::FindKeyInCurrentOrder(
     return ReadNext(record, capacity);
 }
 
-bool TableReader::ReadRowsOfKeys(std::span<const int32_t> keys, std::size_t capacity,
-    const std::function<void(std::size_t place, const uint8_t *raw)> &row)
+bool TableReader::ReadRowsOfKeys(std::span<const int32_t> keys, void *record, std::size_t capacity,
+    const std::function<void(std::size_t place)> &row)
 {
-    if (m_cursor == nullptr || !m_layoutMatches || m_props.iRecBufSize == 0)
+    if (m_cursor == nullptr || record == nullptr || !m_layoutMatches || m_props.iRecBufSize == 0)
         return false;
     const std::size_t fields = FieldsCopied(capacity);
     if (fields == 0)
         return false;
+    // Only the slots a copy writes need blanking: the rest of the record is never written.
+    const std::size_t extent = m_slotEnds[fields - 1];
     const std::size_t recordSize = m_props.iRecBufSize;
     const auto perCall
         = static_cast<uint32_t>(std::max<std::size_t>(64, (std::size_t(1) << 20) / recordSize));
-    std::vector<uint8_t> rows(perCall * recordSize);
-    std::vector<uint32_t> keyOf(perCall);
+    // Left uninitialised: every row handed over has been written by the engine.
+    const std::unique_ptr<uint8_t[]> rows(new uint8_t[perCall * recordSize]);
+    const std::unique_ptr<uint32_t[]> keyOf(new uint32_t[perCall]);
     for (std::size_t done = 0; done < keys.size();) {
         const auto asked = static_cast<uint32_t>(std::min<std::size_t>(keys.size() - done, UINT32_MAX));
         uint32_t keysDone = 0;
         uint32_t delivered = 0;
         m_lastRead = bde::DbiGetRecordsForKeys(m_cursor, asked, keys.data() + done,
-            static_cast<uint16_t>(fields), perCall, rows.data(), keyOf.data(), &keysDone, &delivered);
+            static_cast<uint16_t>(fields), perCall, rows.get(), keyOf.get(), &keysDone, &delivered);
         if (m_lastRead != DBIERR_NONE || keysDone == 0 || keysDone > asked || delivered > perCall)
             return false;
         for (uint32_t r = 0; r < delivered; ++r) {
             if (keyOf[r] >= keysDone)
                 return false;
-            row(done + keyOf[r], rows.data() + std::size_t(r) * recordSize);
+            std::memset(record, 0, extent);
+            if (CopyRecord(rows.get() + std::size_t(r) * recordSize, record, capacity))
+                row(done + keyOf[r]);
         }
         done += keysDone;
     }

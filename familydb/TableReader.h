@@ -112,19 +112,16 @@ protected:
     // reads the first row that holds it into the record; the rows after it follow with ReadNext.
     bool FindKeyInCurrentOrder(uint16_t fieldNumber, int32_t value, void *record, std::size_t capacity);
 
-    // The rows of many keys at once, for records of `capacity` bytes: for each of `keys` (values
-    // of the current index's first key field, a 32-bit integer) every row that holds it, handed
-    // to row(place, raw) with the key's place in `keys`, keys in their order and each key's rows
-    // in the current order; CopyRow then copies the raw row as ReadNext would. The engine reads
-    // the rows in file order, a megabyte's worth of records per call. False when it cannot (an
-    // engine without the call, a table changed underneath: LastReadResult() says which); rows
-    // may have been handed over by then, and the caller looks the keys up one by one instead.
-    bool ReadRowsOfKeys(std::span<const int32_t> keys, std::size_t capacity,
-        const std::function<void(std::size_t place, const uint8_t *raw)> &row);
-    bool CopyRow(const uint8_t *raw, void *record, std::size_t capacity)
-    {
-        return CopyRecord(raw, record, capacity);
-    }
+    // The rows of many keys at once: for each of `keys` (values of the current index's first key
+    // field, a 32-bit integer) every row that holds it, copied as ReadNext copies a row into a
+    // blank record (all zero) of `capacity` bytes at `record`, then handed to row(place) with
+    // the key's place in `keys`; keys in their order, each key's rows in the current order. The
+    // engine reads the rows in file order, a megabyte's worth of records per call. False when
+    // it cannot (an engine without the call, a table changed underneath: LastReadResult() says
+    // which); rows may have been handed over by then, and the caller looks the keys up one by
+    // one instead.
+    bool ReadRowsOfKeys(std::span<const int32_t> keys, void *record, std::size_t capacity,
+        const std::function<void(std::size_t place)> &row);
 
 private:
     bool ReadSharedProperties();

@@ -70,7 +70,7 @@ ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressi
         const RowCollections &collections = rows.Collections();
         std::vector<int32_t> named;
         for (int i = 0; i < collections.Count(); ++i) {
-            if (TitleShowsLinkedNames(*collections.RecordAt(i)))
+            if (sources.linkedNamesOfEveryRow || TitleShowsLinkedNames(*collections.RecordAt(i)))
                 named.push_back(int32_t { collections.RecordAt(i)->EventId }); // a copy: the record is packed
         }
         sources.prepareLinkedNames(named);

@@ -17,4 +17,8 @@ struct WordingSources {
     // Told the events whose linked names are about to be asked for, so that a source can look
     // them up in one batch; none by default.
     std::function<void(const std::vector<int32_t> &eventIds)> prepareLinkedNames = nullptr;
+    // True when the names of every row will be asked for (their details follow): the list's
+    // batch then takes every row's names at once rather than the titles' first and the rest in
+    // a second pass over the same tables.
+    bool linkedNamesOfEveryRow = false;
 };
