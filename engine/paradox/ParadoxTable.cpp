@@ -236,6 +236,14 @@ bool Table::StillSameFile() const
         && now.modifiedNs == m_identity.modifiedNs;
 }
 
+bool Table::WorthReadingWhole(std::size_t bytesReadOneByOne) const
+{
+    // Any table once as many bytes as the file holds have been read from it one by one (the due
+    // rows of day after day): memory then stays within what was read.
+    return (m_fileSize <= kWholeWhenMuchReadUpTo && bytesReadOneByOne >= m_fileSize / 8)
+        || bytesReadOneByOne >= m_fileSize;
+}
+
 Error Table::ReadRecord(uint32_t i, uint8_t *dest) const
 {
     if (m_resident) {
@@ -249,7 +257,7 @@ Error Table::ReadRecord(uint32_t i, uint8_t *dest) const
     // looked up for every event) is cheaper read whole: one read instead of a read for each of
     // its records, for memory of a few times what was read.
     m_bytesReadOneByOne += m_recordSize;
-    if (m_fileSize <= kWholeWhenMuchReadUpTo && m_bytesReadOneByOne >= m_fileSize / 8)
+    if (WorthReadingWhole(m_bytesReadOneByOne))
         LoadAll(); // a failure leaves the table reading record by record
     return Error::None;
 }
@@ -260,8 +268,7 @@ Error Table::ReadRecords(
     length = std::min<std::size_t>(length, m_recordSize);
     // The same rule as for records read one by one: a small table of which a good part is
     // wanted is cheaper read whole.
-    if (!m_resident && m_fileSize <= kWholeWhenMuchReadUpTo
-        && m_bytesReadOneByOne + numbers.size() * m_recordSize >= m_fileSize / 8)
+    if (!m_resident && WorthReadingWhole(m_bytesReadOneByOne + numbers.size() * m_recordSize))
         LoadAll(); // a failure leaves the table reading on demand
     if (m_resident) {
         for (std::size_t k = 0; k < numbers.size(); ++k)

@@ -199,6 +199,8 @@ private:
     Error LoadFields(const engine::ByteReader &header, std::size_t fieldTable, std::size_t count);
     Error LoadBlocks(std::size_t headerSize, uint32_t firstBlock, uint32_t recordCount, uint16_t fileBlocks);
     bool StillSameFile() const;
+    // Whether a table of which this much has been read record by record is cheaper read whole.
+    bool WorthReadingWhole(std::size_t bytesReadOneByOne) const;
     // The records ordered by their place in the file, and one piece of it at a time.
     const std::vector<uint32_t> &RecordsInFileOrder() const;
     bool ReadPiece(std::size_t offset, std::size_t size, FileBytes &piece) const;
