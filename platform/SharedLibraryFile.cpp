@@ -214,8 +214,9 @@ bool SymbolCount(const LoadedImage &image, const DynamicTables &d, uint64_t &cou
 // point into the library, an indirect one (whose target the loader calls) into its code, and a
 // thread-local one needs the library's thread-local segment. A jump slot of the procedure
 // linkage table must be one of the table's own slots (from `slotsFrom` on, three reserved
-// words and then one a relocation): the loader writes a function's address there, and written
-// anywhere else (a table of virtual functions) it is called in place of another.
+// words and then one a relocation), each written once: the loader writes a function's address
+// there; written anywhere else (a table of virtual functions) it is called in place of another,
+// and a slot that two relocations share leaves another slot unrelocated.
 template <typename Entry>
 bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64_t entrySize,
     uint64_t relativeCount, uint64_t &symbols, uint64_t slotsFrom = 0)
@@ -227,6 +228,7 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
     std::vector<Entry> entries;
     if (!image.ReadArray(at, size / sizeof(Entry), entries))
         return false;
+    std::vector<bool> slotWritten(slotsFrom != 0 ? 3 + entries.size() : 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
         if (!image.Writable(entry.r_offset, sizeof(ElfW(Addr))))
@@ -251,10 +253,13 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
         case R_X86_64_JUMP_SLOT:
             if (symbol == 0)
                 return false;
-            if (slotsFrom != 0
-                && (entry.r_offset < slotsFrom
-                    || (entry.r_offset - slotsFrom) / sizeof(ElfW(Addr)) >= 3 + entries.size()))
-                return false;
+            if (slotsFrom != 0) {
+                const uint64_t slot = (entry.r_offset - slotsFrom) / sizeof(ElfW(Addr));
+                if (entry.r_offset < slotsFrom || (entry.r_offset - slotsFrom) % sizeof(ElfW(Addr)) != 0
+                    || slot >= 3 + entries.size() || slotWritten[slot])
+                    return false;
+                slotWritten[slot] = true;
+            }
             break;
         case R_X86_64_RELATIVE:
             if (!image.InMemory(target, 0))

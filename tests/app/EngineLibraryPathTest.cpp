@@ -171,8 +171,9 @@ TEST_F(SettingsEnginePath, AVersionOfALibraryItDoesNotNeedIsRefused)
 }
 
 // The engine as built, with one jump slot of its procedure linkage table moved below the table,
-// into another writable part of the library: the loader would write a function's address there
-// (over a table of virtual functions, say), so the file is refused.
+// into another writable part of the library, or onto another slot: the loader would write a
+// function's address over something else (a table of virtual functions, say) or leave a slot
+// unrelocated, so the file is refused.
 TEST_F(SettingsEnginePath, AJumpSlotOutsideItsTableIsRefused)
 {
     std::string bytes = zztest::ReadFile(zztest::EngineLibrary());
@@ -197,13 +198,23 @@ TEST_F(SettingsEnginePath, AJumpSlotOutsideItsTableIsRefused)
     zztest::WriteFile(path, bytes);
     EXPECT_TRUE(IsIntactSharedLibrary(path));
 
-    ElfW(Rela) slot {};
-    std::memcpy(&slot, bytes.data() + slotsAt, sizeof slot);
-    ASSERT_EQ(ELF64_R_TYPE(slot.r_info), unsigned { R_X86_64_JUMP_SLOT });
-    slot.r_offset = table - 8; // the word before the table: still writable, the end of .got
-    std::memcpy(bytes.data() + slotsAt, &slot, sizeof slot);
-    zztest::WriteFile(path, bytes);
-    EXPECT_FALSE(IsIntactSharedLibrary(path));
+    ElfW(Rela) first {};
+    ElfW(Rela) second {};
+    std::memcpy(&first, bytes.data() + slotsAt, sizeof first);
+    std::memcpy(&second, bytes.data() + slotsAt + sizeof first, sizeof second);
+    ASSERT_EQ(ELF64_R_TYPE(first.r_info), unsigned { R_X86_64_JUMP_SLOT });
+    ASSERT_EQ(ELF64_R_TYPE(second.r_info), unsigned { R_X86_64_JUMP_SLOT });
+    // The word before the table (still writable: the end of .got), and the second slot's word,
+    // which leaves the first slot as the linker wrote it.
+    for (const ElfW(Addr) moved : { table - 8, second.r_offset }) {
+        SCOPED_TRACE(moved);
+        std::string damaged = bytes;
+        ElfW(Rela) slot = first;
+        slot.r_offset = moved;
+        std::memcpy(damaged.data() + slotsAt, &slot, sizeof slot);
+        zztest::WriteFile(path, damaged);
+        EXPECT_FALSE(IsIntactSharedLibrary(path));
+    }
 }
 
 TEST_F(SettingsEnginePath, FolderListComesFromTheEngineKey)
