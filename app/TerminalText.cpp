@@ -1,7 +1,10 @@
 #include "TerminalText.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +17,17 @@ constexpr std::array<bool, 256> kPlain = [] {
     return plain;
 }();
 
+// Whether any of the eight bytes of `word` needs a look: below 0x20, 0x7F or 0xC2. Exact, as
+// the classic tests for a byte below n (n <= 128) and for a zero byte are.
+constexpr bool HasSpecialByte(uint64_t word)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highs = 0x8080808080808080ull;
+    const auto hasZero = [](uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+    const bool below = ((word - ones * 0x20) & ~word & highs) != 0;
+    return below || hasZero(word ^ (ones * 0x7F)) || hasZero(word ^ (ones * 0xC2));
+}
+
 } // namespace
 
 void AppendTerminalText(std::string &out, std::string_view text, bool keepBreaks)
@@ -22,25 +36,38 @@ void AppendTerminalText(std::string &out, std::string_view text, bool keepBreaks
     char code[8];
     std::size_t plainFrom = 0; // the bytes from here up to i go out as they are, in one append
     const auto flushPlain = [&](std::size_t end) { out.append(text.data() + plainFrom, end - plainFrom); };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (kPlain[byte])
-            continue;
-        if (keepBreaks && byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            flushPlain(i);
-            out += '\n';
-            plainFrom = ++i + 1;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            flushPlain(i);
-            std::snprintf(code, sizeof code, "\\x%02X", byte);
-            out += code;
-            plainFrom = i + 1;
-        } else if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
-            && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            flushPlain(i);
-            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
-            out += code;
-            plainFrom = ++i + 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Plain text passes eight bytes at a time; a word that needs a look is gone through byte
+        // by byte, all of it, before the next word.
+        uint64_t word = 0;
+        while (i + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (HasSpecialByte(word))
+                break;
+            i += sizeof word;
+        }
+        const std::size_t stop = std::min(text.size(), i + sizeof word);
+        for (; i < stop; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (kPlain[byte])
+                continue;
+            if (keepBreaks && byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                flushPlain(i);
+                out += '\n';
+                plainFrom = ++i + 1;
+            } else if (byte < 0x20 || byte == 0x7F) {
+                flushPlain(i);
+                std::snprintf(code, sizeof code, "\\x%02X", byte);
+                out += code;
+                plainFrom = i + 1;
+            } else if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
+                && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+                flushPlain(i);
+                std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
+                out += code;
+                plainFrom = ++i + 1;
+            }
         }
     }
     flushPlain(text.size());

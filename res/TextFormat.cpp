@@ -5,22 +5,30 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
     std::string out;
     out.reserve(format.size() + 32);
     auto next = args.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if (c != '%' || i + 1 == format.size()) {
-            out += c;
-            continue;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        // The text up to the next '%' goes out in one piece.
+        const std::size_t percent = format.find('%', i);
+        const std::size_t plainEnd = percent == std::string_view::npos ? format.size() : percent;
+        out.append(format.data() + i, plainEnd - i);
+        i = plainEnd;
+        if (i == format.size())
+            break;
+        if (i + 1 == format.size()) {
+            out += '%';
+            break;
         }
         const char conversion = format[i + 1];
         if (conversion == 's' || conversion == 'd') {
             if (next != args.end())
                 out += *next++;
-            ++i;
+            i += 2;
         } else if (conversion == '%') {
             out += '%';
-            ++i;
+            i += 2;
         } else {
-            out += c;
+            out += '%';
+            i += 1;
         }
     }
     return out;

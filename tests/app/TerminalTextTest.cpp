@@ -28,3 +28,29 @@ TEST(TerminalText, ControlsAreEscapedAndEverythingElseKept)
     for (const Case &c : cases)
         EXPECT_EQ(TerminalText(c.text, c.keepBreaks), c.shown) << c.text;
 }
+
+// Each kind of control at every place of a text longer than a few machine words, so that the
+// plain stretches around it pass in words and in single bytes alike.
+TEST(TerminalText, AControlIsFoundAtAnyPlace)
+{
+    const std::string plain = "Anniversary of \xC3\x85sa and Bj\xC3\xB6rn, 25th"; // 36 bytes
+    const struct {
+        std::string control;
+        bool keepBreaks;
+        std::string shown;
+    } controls[] = {
+        { "\x01", false, "\\x01" }, { "\x1F", false, "\\x1F" }, { "\x7F", false, "\\x7F" },
+        { "\xC2\x85", false, "\\u0085" }, { "\r\n", true, "\n" },
+        { "\xC2\xA9", false, "\xC2\xA9" }, // a C2 character that is text
+    };
+    for (const auto &c : controls) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            const std::string text = plain.substr(0, at) + c.control + plain.substr(at);
+            EXPECT_EQ(TerminalText(text, c.keepBreaks), plain.substr(0, at) + c.shown + plain.substr(at))
+                << at << ' ' << c.shown;
+        }
+    }
+    std::string appended = "kept ";
+    AppendTerminalText(appended, "a\tb");
+    EXPECT_EQ(appended, "kept a\\x09b");
+}

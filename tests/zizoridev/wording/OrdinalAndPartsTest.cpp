@@ -49,6 +49,11 @@ TEST(Wording, FormatTextFillsOnlyWhatItIsGiven)
     EXPECT_EQ(FormatText("%x %", { "unused" }), "%x %");
     // An argument's own % is not read again as a placeholder.
     EXPECT_EQ(FormatText("[%s]", { "%s%d" }), "[%s%d]");
+    // Placeholders back to back, at either end, and a lone % at the very end.
+    EXPECT_EQ(FormatText("%s%s", { "a", "b" }), "ab");
+    EXPECT_EQ(FormatText("%%%s%", { "a" }), "%a%");
+    EXPECT_EQ(FormatText("%"), "%");
+    EXPECT_EQ(FormatText("a%%b%qc"), "a%b%qc");
 }
 
 class WordingDateParts : public WordingTest { };
