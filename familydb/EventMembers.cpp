@@ -118,48 +118,49 @@ std::unordered_map<int32_t, std::vector<EventMember>> EventMembersLookup::Member
         std::sort(ids->begin(), ids->end());
         ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
     }
-    // A member not found keeps the empty names of a member found in neither table.
-    std::unordered_map<int32_t, EventMember> personById;
-    personById.reserve(people.size());
-    const bool peopleInBatch
-        = r.people.FindEachById(people, [&](std::size_t place, const IndividualRecord &person) {
-              personById.insert_or_assign(people[place], PersonMember(person));
-          });
+    // By place in `people` and `families`; a member not found keeps the empty names of a member
+    // found in neither table.
+    std::vector<EventMember> personAt(people.size());
+    const bool peopleInBatch = r.people.FindEachById(people,
+        [&](std::size_t place, const IndividualRecord &person) { personAt[place] = PersonMember(person); });
     if (!peopleInBatch) {
-        personById.clear();
-        for (const int32_t id : people) {
+        for (std::size_t place = 0; place < people.size(); ++place) {
             IndividualRecord person;
-            person.IndividualId = id;
-            if (r.people.FindById(person))
-                personById.emplace(id, PersonMember(person));
+            person.IndividualId = people[place];
+            personAt[place] = r.people.FindById(person) ? PersonMember(person) : EventMember {};
         }
     }
-    std::unordered_map<int32_t, EventMember> familyById;
-    familyById.reserve(families.size());
-    const bool familiesInBatch
-        = r.families.FindEachById(families, [&](std::size_t place, const FamilyRecord &family) {
-              familyById.insert_or_assign(families[place], FamilyMember(family));
-          });
-    if (!familiesInBatch) {
-        familyById.clear();
-        for (const int32_t id : families) {
+    std::vector<EventMember> familyAt(families.size());
+    const bool familiesInBatch = r.families.FindEachById(families,
+        [&](std::size_t place, const FamilyRecord &family) { familyAt[place] = FamilyMember(family); });
+    for (std::size_t place = 0; place < families.size(); ++place) {
+        if (!familiesInBatch) {
             FamilyRecord family;
-            family.FamilyId = id;
+            family.FamilyId = families[place];
             if (r.families.FindById(family))
-                familyById.emplace(id, FamilyMember(family));
+                familyAt[place] = FamilyMember(family);
+            else
+                familyAt[place] = EventMember {};
         }
+        familyAt[place].isFamily = true;
     }
 
     std::unordered_map<int32_t, std::vector<EventMember>> members;
     members.reserve(eventIds.size());
     for (const int32_t eventId : eventIds)
         members[eventId];
+    // The links come event by event: each event's list is looked up once.
+    std::vector<EventMember> *list = nullptr;
+    int32_t listEvent = 0;
     for (const Link &link : links) {
-        const auto &known = link.isFamily ? familyById : personById;
-        const auto found = known.find(link.memberId);
-        EventMember member;
-        member.isFamily = link.isFamily;
-        members[link.eventId].push_back(found != known.end() ? found->second : member);
+        if (list == nullptr || link.eventId != listEvent) {
+            list = &members[link.eventId];
+            listEvent = link.eventId;
+        }
+        const std::vector<int32_t> &ids = link.isFamily ? families : people;
+        const std::size_t place
+            = static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), link.memberId) - ids.begin());
+        list->push_back((link.isFamily ? familyAt : personAt)[place]);
     }
     return members;
 }

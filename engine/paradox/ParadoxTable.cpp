@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -282,7 +283,9 @@ Error Table::ReadRecords(
         [&](uint32_t a, uint32_t b) { return m_records[numbers[a]] < m_records[numbers[b]]; });
     // Records up to a block apart share a read: copying a block costs less than a read of its own.
     const std::size_t gap = std::max<std::size_t>(m_blockSize, 4096);
-    FileBytes piece;
+    // One buffer for every piece (none is longer than a pass chunk or one record), never
+    // resized: sizing a vector per piece costs a loop over its bytes, initialised or not.
+    const std::unique_ptr<uint8_t[]> piece(new uint8_t[kPassChunk + m_recordSize]);
     for (std::size_t first = 0; first < byPlace.size();) {
         const std::size_t start = m_records[numbers[byPlace[first]]];
         std::size_t end = start + m_recordSize;
@@ -294,12 +297,12 @@ Error Table::ReadRecords(
             end = std::max(end, at + m_recordSize);
             ++last;
         }
-        if (!ReadPiece(start, end - start, piece))
+        if (!engine::ReadExactly(m_fd, start, end - start, piece.get()))
             return Error::Changed;
         for (std::size_t j = first; j < last; ++j) {
             const uint32_t k = byPlace[j];
             std::memcpy(
-                dest + std::size_t(k) * stride, piece.data() + (m_records[numbers[k]] - start), length);
+                dest + std::size_t(k) * stride, piece.get() + (m_records[numbers[k]] - start), length);
         }
         m_bytesReadOneByOne += (last - first) * m_recordSize;
         first = last;
