@@ -238,27 +238,59 @@ bool NoNoticeCanReach(int32_t M, const ScanWindow &w) noexcept
     return M != w.nextMonth && M != previous && w.year != 1582 && w.nextYear != 1582;
 }
 
-// Without notices only a candidate of the scan month on the requested day can be due. For the
-// monthly and weekly rules that candidate is quick to find: false when the rule has none there.
-// The other rules are worked out in full (true).
-bool MayFallOnTheRequestedDay(RepeatRule rule, const EventRecord &r, const ScanWindow &w) noexcept
+// The days on which a monthly rule falls in the scan month and in the month after it (0: none
+// there), as its candidates are filled; false for the other rules.
+bool MonthlyDays(
+    RepeatRule rule, const EventRecord &r, const ScanWindow &w, int32_t &day, int32_t &nextDay) noexcept
 {
     switch (rule) {
     case RepeatMonthlyOnDate:
-        return std::min<int32_t>(r.EventDate.Day(), MonthLength(1, w.month, w.year)) == w.day;
+        day = std::min<int32_t>(r.EventDate.Day(), MonthLength(1, w.month, w.year));
+        nextDay = std::min<int32_t>(r.EventDate.Day(), MonthLength(1, w.nextMonth, w.nextYear));
+        return true;
     case RepeatMonthlyLastDay:
-        return MonthLength(1, w.month, w.year) == w.day;
+        day = MonthLength(1, w.month, w.year);
+        nextDay = MonthLength(1, w.nextMonth, w.nextYear);
+        return true;
     case RepeatMonthlyNthWeekday:
-        return NthWeekday(r.WeekDay, r.WeekNumber, w.month, w.year) == w.day;
+        day = NthWeekday(r.WeekDay, r.WeekNumber, w.month, w.year);
+        nextDay = NthWeekday(r.WeekDay, r.WeekNumber, w.nextMonth, w.nextYear);
+        return true;
     case RepeatMonthlyLastWeekday:
-        return WeekdaysOfMonth(r.WeekDay, w.month, w.year).Last() == w.day;
-    case RepeatWeekly: {
+        day = WeekdaysOfMonth(r.WeekDay, w.month, w.year).Last();
+        nextDay = WeekdaysOfMonth(r.WeekDay, w.nextMonth, w.nextYear).Last();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a row of a monthly or weekly rule can be due at all: false when none of its candidates
+// falls on the requested day or, with a notice of `lead` days, lies within its reach. Those
+// candidates are quick to find. The other rules, and the notices of weekly rules, are worked
+// out in full (true).
+bool MayBeDue(RepeatRule rule, const EventRecord &r, const ScanWindow &w, int32_t lead) noexcept
+{
+    int32_t day = 0;
+    int32_t nextDay = 0;
+    if (!MonthlyDays(rule, r, w, day, nextDay)) {
+        if (rule != RepeatWeekly || lead > 0)
+            return true;
         const int32_t first = WeekdaysOfMonth(r.WeekDay, w.month, w.year).Nth(1);
         return first != 0 && w.day >= first && (w.day - first) % 7 == 0;
     }
-    default:
+    if (day != 0 && day == w.day)
         return true;
-    }
+    if (lead <= 0)
+        return false;
+    // Day numbers run on evenly from the scan month into the next only where the program's
+    // calendar and the day numbers' agree.
+    if (w.year < 1583 || w.nextYear > 2899)
+        return true;
+    const int64_t requested = w.firstDay + w.day - 1;
+    const auto reached
+        = [&](int64_t occurrence) { return requested >= occurrence - lead && requested < occurrence; };
+    return (day != 0 && reached(w.firstDay + day - 1)) || (nextDay != 0 && reached(w.lastDay + nextDay));
 }
 
 } // namespace
@@ -291,7 +323,7 @@ int ApplyDateRules(const EventRecord &record, const ScanWindow &window, Occurren
     if (M != window.month && FallsInItsOwnMonthOnly(rule)
         && (lead <= 0 || (lead <= MaxShortLead && NoNoticeCanReach(M, window))))
         return 0;
-    if (lead <= 0 && !MayFallOnTheRequestedDay(rule, record, window))
+    if (!MayBeDue(rule, record, window, lead))
         return 0;
     Candidates c = CandidatesOf(rule, record, window, baseYear);
 

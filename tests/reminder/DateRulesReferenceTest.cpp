@@ -86,22 +86,30 @@ TEST(DateRulesAgainstReference, PlausibleRecordsOnEveryDayOfTwoYears)
     }
 }
 
-// The rules of one month a year around the edges of the months near the scan month: days past
-// the end of a month, notices just short of and just beyond four weeks, the calendar switch of
-// 1582 (a short October in day numbers) and 2900 (a 29 February the day numbers do not have).
-TEST(DateRulesAgainstReference, OneMonthRulesAtTheEdgesOfTheMonths)
+// The one-month rules of every month, and the monthly rules, around the edges of the months near
+// the scan month: days past the end of a month, notices just short of and just beyond four weeks,
+// the calendar switch of 1582 (a short October in day numbers) and 2900 (a 29 February the day
+// numbers do not have).
+TEST(DateRulesAgainstReference, RulesAtTheEdgesOfTheMonths)
 {
-    const int16_t rules[]
+    const int16_t oneMonthRules[]
         = { RepeatOnce, RepeatYearlyOnDate, RepeatYearlyNthWeekday, RepeatYearlyLastWeekday, 11 };
+    const int16_t monthlyRules[]
+        = { RepeatMonthlyOnDate, RepeatMonthlyNthWeekday, RepeatMonthlyLastWeekday, RepeatMonthlyLastDay };
     for (const int32_t year : { 1582, 2024, 2900 }) {
         std::vector<EventRecord> records;
-        for (const int16_t rule : rules)
+        const auto add = [&](int16_t rule, int32_t month) {
+            for (const int32_t day : { 1, 29, 31 })
+                for (const int lead : { 1, 26, 27, 31 })
+                    for (const int32_t base : { year - 1, year, year + 1, 0 })
+                        records.push_back(WithNotice(
+                            Rule(rule, day, month, base, 3, 5), NoticeDays, static_cast<int16_t>(lead)));
+        };
+        for (const int16_t rule : oneMonthRules)
             for (int32_t month = 1; month <= 12; ++month)
-                for (const int32_t day : { 1, 29, 31 })
-                    for (const int lead : { 1, 26, 27, 31 })
-                        for (const int32_t base : { year - 1, year, year + 1, 0 })
-                            records.push_back(WithNotice(
-                                Rule(rule, day, month, base, 3, 5), NoticeDays, static_cast<int16_t>(lead)));
+                add(rule, month);
+        for (const int16_t rule : monthlyRules)
+            add(rule, 1); // the month of their date plays no part
         const int32_t months = year == 2900 ? 4 : 12;
         for (int32_t month = 1; month <= months; ++month) {
             for (int32_t day = 1; day <= MonthLength(1, month, year); ++day) {
