@@ -177,10 +177,12 @@ double Median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: window_start_bench STAGE_DIR BARE_DIALOG [RUNS]\n");
+        std::fprintf(stderr, "usage: window_start_bench STAGE_DIR BARE_DIALOG [RUNS [OTHER_STAGE_DIR...]]\n");
         return 2;
     }
-    const std::string stage = argv[1];
+    std::vector<std::string> stages { argv[1] };
+    for (int i = 4; i < argc; ++i)
+        stages.emplace_back(argv[i]);
     const std::string bare = argv[2];
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
 
@@ -198,33 +200,46 @@ int main(int argc, char **argv)
     XSetErrorHandler(IgnoreErrors);
     Harness harness(server, display, damageEvent);
 
-    std::vector<double> bareFirst, windowFirst, windowLaidOut;
-    // One unmeasured run of each first, so that both start from warm file caches.
+    std::vector<double> bareFirst;
+    std::vector<std::vector<double>> windowFirst(stages.size()), windowLaidOut(stages.size());
+    // One unmeasured run of each first, so that all start from warm file caches.
     for (int run = -1; run < runs; ++run) {
-        const std::optional<Times> b = harness.Measure({ bare }, stage, std::nullopt);
-        std::ofstream(stage + "/vkl.INI", std::ios::binary) << "[Main]\r\nDBPath=custom\r\n";
-        const std::optional<Times> w
-            = harness.Measure({ stage + "/zizoridev" }, stage, std::make_pair(698, 492));
-        if (!b || !w) {
-            std::fprintf(stderr, "run %d: a window did not show\n", run);
+        const std::optional<Times> b = harness.Measure({ bare }, stages[0], std::nullopt);
+        if (!b) {
+            std::fprintf(stderr, "run %d: the bare dialog did not show\n", run);
             return 1;
         }
-        if (run < 0)
-            continue;
-        bareFirst.push_back(b->firstFrameMs);
-        windowFirst.push_back(w->firstFrameMs);
-        windowLaidOut.push_back(w->laidOutFrameMs);
+        if (run >= 0)
+            bareFirst.push_back(b->firstFrameMs);
+        for (std::size_t s = 0; s < stages.size(); ++s) {
+            const std::string &stage = stages[s];
+            std::ofstream(stage + "/vkl.INI", std::ios::binary) << "[Main]\r\nDBPath=custom\r\n";
+            const std::optional<Times> w
+                = harness.Measure({ stage + "/zizoridev" }, stage, std::make_pair(698, 492));
+            if (!w) {
+                std::fprintf(stderr, "run %d: the window of %s did not show\n", run, stage.c_str());
+                return 1;
+            }
+            if (run < 0)
+                continue;
+            windowFirst[s].push_back(w->firstFrameMs);
+            windowLaidOut[s].push_back(w->laidOutFrameMs);
+        }
     }
     const double bareMedian = Median(bareFirst);
     std::printf("runs: %d each, alternating, medians (min)\n", runs);
     std::printf("bare Qt Widgets dialog, first frame:        %7.1f ms (%.1f)\n", bareMedian,
         *std::min_element(bareFirst.begin(), bareFirst.end()));
-    std::printf("reminders window, first frame:              %7.1f ms (%.1f)  ratio %.2f\n",
-        Median(windowFirst), *std::min_element(windowFirst.begin(), windowFirst.end()),
-        Median(windowFirst) / bareMedian);
-    std::printf("reminders window, first laid-out frame:     %7.1f ms (%.1f)  ratio %.2f\n",
-        Median(windowLaidOut), *std::min_element(windowLaidOut.begin(), windowLaidOut.end()),
-        Median(windowLaidOut) / bareMedian);
+    for (std::size_t s = 0; s < stages.size(); ++s) {
+        if (stages.size() > 1)
+            std::printf("%s:\n", stages[s].c_str());
+        std::printf("reminders window, first frame:              %7.1f ms (%.1f)  ratio %.2f\n",
+            Median(windowFirst[s]), *std::min_element(windowFirst[s].begin(), windowFirst[s].end()),
+            Median(windowFirst[s]) / bareMedian);
+        std::printf("reminders window, first laid-out frame:     %7.1f ms (%.1f)  ratio %.2f\n",
+            Median(windowLaidOut[s]), *std::min_element(windowLaidOut[s].begin(), windowLaidOut[s].end()),
+            Median(windowLaidOut[s]) / bareMedian);
+    }
     XCloseDisplay(display);
     return 0;
 }
