@@ -15,10 +15,15 @@
 #include "zizoridev/list/TodaysList.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QMessageBox>
 #include <QString>
 
+#include <fontconfig/fontconfig.h>
+
+#include <future>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -77,6 +82,10 @@ bool ReminderWindowRun::EnsureApplication(std::string &why)
         return false;
     }
     DisplayPlatformOverride platform(choice);
+    // Whatever the application shows draws text, and the font configuration (dozens of files,
+    // which Qt reads at the first text) needs nothing of the application object: it is read
+    // while that starts.
+    m_fonts = std::async(std::launch::async, [] { FcInit(); });
     m_application = std::make_unique<QApplication>(m_argc, m_argv);
     return true; // the probe's connection closes only now
 }
@@ -131,7 +140,25 @@ CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &sessio
         ProcessErrorLog().WriteLine(line);
         return { 1, false };
     }
+    // The session bus connection waits on another process for much of its time, and needs
+    // nothing the window does: it runs beside the window's construction from here and is waited
+    // for where it is first needed, so the name is still claimed before anything is shown.
+    std::future<void> bus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    const auto makeWindow = [&] {
+        if (m_fonts.valid())
+            m_fonts.wait();
+        auto window = std::make_unique<CZizoridevDlg>(session);
+        window->SetListBuilder(
+            [&rows](ReminderRowModel &model, const TableDate &) { model = std::move(rows); });
+        return window;
+    };
+    // Without a notification first the window is built while the bus connects; it is shown only
+    // once the name is this run's.
+    std::unique_ptr<CZizoridevDlg> window;
+    if (!m_options.notify)
+        window = makeWindow();
 
+    bus.wait();
     SingleInstance instance;
     if (instance.ClaimName() == SingleInstance::Claim::AnotherRuns && SingleInstance::RaiseOther())
         return { 0, false };
@@ -151,15 +178,14 @@ CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &sessio
                 return {};
         }
         // No notification service: the window, as without the option.
+        window = makeWindow();
     }
 
-    CZizoridevDlg window(session);
-    window.SetListBuilder([&rows](ReminderRowModel &model, const TableDate &) { model = std::move(rows); });
     SessionEndWatcher sessionEnd;
+    CZizoridevDlg &shown = *window;
     QObject::connect(
-        &sessionEnd, &SessionEndWatcher::SessionEnding, &window, [&window] { EndWithTheSession(window); });
-    QObject::connect(
-        &instance, &SingleInstance::RaiseRequested, &window, [&window] { BringForward(window); });
-    window.DoModal();
+        &sessionEnd, &SessionEndWatcher::SessionEnding, &shown, [&shown] { EndWithTheSession(shown); });
+    QObject::connect(&instance, &SingleInstance::RaiseRequested, &shown, [&shown] { BringForward(shown); });
+    shown.DoModal();
     return {};
 }

@@ -3,6 +3,7 @@
 #include "app/CZizoridevApp.h"
 #include "app/ListOptions.h"
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -43,4 +44,6 @@ private:
     char **m_argv;
     WindowOptions m_options;
     std::unique_ptr<QApplication> m_application;
+    // The font configuration, read beside the application's start (valid once that is made).
+    std::future<void> m_fonts;
 };
