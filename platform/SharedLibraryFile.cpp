@@ -557,8 +557,17 @@ bool DynamicSectionFits(int fd, const std::vector<ElfW(Phdr)> &segments)
         std::vector<ElfW(Sym)> table;
         if (!image.ReadArray(d.symtab, symbols, table))
             return false;
-        for (const ElfW(Sym) & symbol : table) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const ElfW(Sym) &symbol = table[i];
             if (symbol.st_name != 0 && !StringAt(strtab, symbol.st_name))
+                return false;
+            // A symbol the library takes from elsewhere is looked up by its name only when it
+            // binds globally with default visibility; otherwise the loader binds it to the
+            // library's own undefined value, the start of its image, and a call through it jumps
+            // into the headers. The linker never writes such a symbol: it is damage.
+            if (i != 0 && symbol.st_shndx == SHN_UNDEF
+                && (ELF64_ST_VISIBILITY(symbol.st_other) != STV_DEFAULT
+                    || ELF64_ST_BIND(symbol.st_info) == STB_LOCAL))
                 return false;
         }
     }

@@ -217,6 +217,73 @@ TEST_F(SettingsEnginePath, AJumpSlotOutsideItsTableIsRefused)
     }
 }
 
+// The file offset of the engine's first section that `matches`, or 0.
+std::size_t SectionOffset(const std::string &bytes, const std::function<bool(const ElfW(Shdr) &)> &matches)
+{
+    ElfW(Ehdr) header {};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    for (int i = 0; i < header.e_shnum; ++i) {
+        ElfW(Shdr) section {};
+        std::memcpy(&section, bytes.data() + header.e_shoff + i * sizeof section, sizeof section);
+        if (section.sh_size > 0 && matches(section))
+            return section.sh_offset;
+    }
+    return 0;
+}
+
+// The engine as built, damaged where the loader would bind a call to the wrong place: the first
+// call-slot relocation moved off its slot (the address would be written across two slots), or
+// the first symbol it takes from the C library made hidden (the loader would bind it to the
+// start of the engine's own image). Both are refused.
+TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
+{
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the relocation types checked are those of x86-64";
+#endif
+    const std::string intact = zztest::ReadFile(zztest::EngineLibrary());
+    const std::string library = Dir("one") + "/" + Library;
+    zztest::WriteFile(library, intact);
+    ASSERT_TRUE(IsIntactSharedLibrary(library));
+    const struct {
+        const char *name;
+        std::function<bool(std::string &bytes)> damage;
+    } cases[] = {
+        { "a call slot off its slot",
+            [](std::string &bytes) {
+                // The call slots' relocations are the ones tied to a section of their own.
+                const std::size_t at = SectionOffset(bytes, [](const ElfW(Shdr) & s) {
+                    return s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) != 0;
+                });
+                ElfW(Rela) slot {};
+                std::memcpy(&slot, bytes.data() + at, sizeof slot);
+                if (at == 0 || ELF64_R_TYPE(slot.r_info) != R_X86_64_JUMP_SLOT)
+                    return false;
+                slot.r_offset += 2; // still inside the writable segment
+                std::memcpy(bytes.data() + at, &slot, sizeof slot);
+                return true;
+            } },
+        { "a hidden symbol from elsewhere",
+            [](std::string &bytes) {
+                const std::size_t at
+                    = SectionOffset(bytes, [](const ElfW(Shdr) & s) { return s.sh_type == SHT_DYNSYM; });
+                ElfW(Sym) symbol {};
+                std::memcpy(&symbol, bytes.data() + at + sizeof symbol, sizeof symbol);
+                if (at == 0 || symbol.st_shndx != SHN_UNDEF)
+                    return false;
+                symbol.st_other = STV_HIDDEN;
+                std::memcpy(bytes.data() + at + sizeof symbol, &symbol, sizeof symbol);
+                return true;
+            } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = intact;
+        ASSERT_TRUE(c.damage(bytes)) << "the engine as built has no such entry first";
+        zztest::WriteFile(library, bytes);
+        EXPECT_FALSE(IsIntactSharedLibrary(library));
+    }
+}
+
 TEST_F(SettingsEnginePath, FolderListComesFromTheEngineKey)
 {
     const RegistryStore store = RegistryStore::Parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Borland\\"
