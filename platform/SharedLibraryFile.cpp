@@ -216,7 +216,8 @@ bool SymbolCount(const LoadedImage &image, const DynamicTables &d, uint64_t &cou
 // linkage table must be one of the table's own slots (from `slotsFrom` on, three reserved
 // words and then one a relocation), each written once: the loader writes a function's address
 // there; written anywhere else (a table of virtual functions) it is called in place of another,
-// and a slot that two relocations share leaves another slot unrelocated.
+// and a slot that two relocations share leaves another slot unrelocated; no two slots name one
+// function.
 template <typename Entry>
 bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64_t entrySize,
     uint64_t relativeCount, uint64_t &symbols, uint64_t slotsFrom = 0)
@@ -229,6 +230,7 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
     if (!image.ReadArray(at, size / sizeof(Entry), entries))
         return false;
     std::vector<bool> slotWritten(slotsFrom != 0 ? 3 + entries.size() : 0);
+    std::vector<uint64_t> slotSymbols; // the symbols the jump slots name
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
         if (!image.Writable(entry.r_offset, sizeof(ElfW(Addr))))
@@ -260,6 +262,7 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
                     return false;
                 slotWritten[slot] = true;
             }
+            slotSymbols.push_back(symbol);
             break;
         case R_X86_64_RELATIVE:
             if (!image.InMemory(target, 0))
@@ -281,7 +284,10 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
         }
 #endif
     }
-    return true;
+    // The linker gives a function one jump slot: a second slot naming it is one whose symbol was
+    // damaged, and the call it stands for would reach that function instead.
+    std::sort(slotSymbols.begin(), slotSymbols.end());
+    return std::adjacent_find(slotSymbols.begin(), slotSymbols.end()) == slotSymbols.end();
 }
 
 bool RelrFits(const LoadedImage &image, uint64_t at, uint64_t size)

@@ -232,9 +232,10 @@ std::size_t SectionOffset(const std::string &bytes, const std::function<bool(con
 }
 
 // The engine as built, damaged where the loader would bind a call to the wrong place: the first
-// call-slot relocation moved off its slot (the address would be written across two slots), or
-// the first symbol it takes from the C library made hidden (the loader would bind it to the
-// start of the engine's own image). Both are refused.
+// call-slot relocation moved off its slot (the address would be written across two slots), the
+// second naming the first one's function (the call would reach that one), or the first symbol it
+// takes from the C library made hidden (the loader would bind it to the start of the engine's
+// own image). All are refused.
 TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
 {
 #if !defined(__x86_64__)
@@ -260,6 +261,20 @@ TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
                     return false;
                 slot.r_offset += 2; // still inside the writable segment
                 std::memcpy(bytes.data() + at, &slot, sizeof slot);
+                return true;
+            } },
+        { "a call slot naming another slot's function",
+            [](std::string &bytes) {
+                const std::size_t at = SectionOffset(bytes, [](const ElfW(Shdr) & s) {
+                    return s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) != 0;
+                });
+                ElfW(Rela) first {}, second {};
+                std::memcpy(&first, bytes.data() + at, sizeof first);
+                std::memcpy(&second, bytes.data() + at + sizeof first, sizeof second);
+                if (at == 0 || ELF64_R_TYPE(second.r_info) != R_X86_64_JUMP_SLOT)
+                    return false;
+                second.r_info = ELF64_R_INFO(ELF64_R_SYM(first.r_info), R_X86_64_JUMP_SLOT);
+                std::memcpy(bytes.data() + at + sizeof first, &second, sizeof second);
                 return true;
             } },
         { "a hidden symbol from elsewhere",
