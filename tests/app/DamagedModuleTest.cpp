@@ -6,10 +6,12 @@
 #include <elf.h>
 #include <link.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,42 @@ std::size_t LoaderTablesEnd(const std::string &bytes)
     return 0;
 }
 
+// Whether the byte at `at` is part of the symbol index of one of the module's relocations and the
+// damaged index names another symbol the module takes from elsewhere: a relocation that binds a
+// call to another imported function. The file is then a valid library that does something else,
+// which no check of its tables can tell from the real one, rather than a damaged one.
+bool NamesAnotherImport(const std::string &original, const std::string &damaged, std::size_t at)
+{
+    ElfW(Ehdr) header {};
+    std::memcpy(&header, original.data(), sizeof header);
+    ElfW(Shdr) symbols {};
+    std::vector<ElfW(Shdr)> relocations;
+    for (int i = 0; i < header.e_shnum; ++i) {
+        ElfW(Shdr) section {};
+        std::memcpy(&section, original.data() + header.e_shoff + i * sizeof section, sizeof section);
+        if (section.sh_type == SHT_DYNSYM)
+            symbols = section;
+        else if (section.sh_type == SHT_RELA)
+            relocations.push_back(section);
+    }
+    for (const ElfW(Shdr) & table : relocations) {
+        if (at < table.sh_offset || at >= table.sh_offset + table.sh_size)
+            continue;
+        const std::size_t entry = at - (at - table.sh_offset) % sizeof(ElfW(Rela));
+        if (at - entry < offsetof(ElfW(Rela), r_info) + 4 || at - entry >= offsetof(ElfW(Rela), r_info) + 8)
+            return false; // the place, the type or the addend
+        ElfW(Rela) relocation {};
+        std::memcpy(&relocation, damaged.data() + entry, sizeof relocation);
+        const std::size_t index = ELF64_R_SYM(relocation.r_info);
+        if (index == 0 || index >= symbols.sh_size / sizeof(ElfW(Sym)))
+            return false;
+        ElfW(Sym) symbol {};
+        std::memcpy(&symbol, damaged.data() + symbols.sh_offset + index * sizeof symbol, sizeof symbol);
+        return symbol.st_shndx == SHN_UNDEF;
+    }
+    return false;
+}
+
 TEST_F(DamagedModule, TwoHundredMutantsAreRefusedOrHarmlessNeverASignal)
 {
     const std::filesystem::path module = stage.Folder() / "libzizoridev-window.so";
@@ -48,6 +86,13 @@ TEST_F(DamagedModule, TwoHundredMutantsAreRefusedOrHarmlessNeverASignal)
             bytes[at] = static_cast<char>(bytes[at] ^ flip);
             where += " " + std::to_string(at) + "^" + std::to_string(static_cast<unsigned char>(flip));
         }
+        // A mutant that binds a relocation to another imported function is a valid library of
+        // other behaviour, not a damaged one: it is left out.
+        bool valid = false;
+        for (std::size_t at = 0; at < end && !valid; ++at)
+            valid = bytes[at] != original[at] && NamesAnotherImport(original, bytes, at);
+        if (valid)
+            continue;
         std::filesystem::remove(module);
         zztest::WriteFile(module, bytes);
         std::filesystem::permissions(module, std::filesystem::perms::owner_all);
