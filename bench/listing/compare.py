@@ -23,11 +23,16 @@ DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
 
 
 def read_events(kinloomdb, engine, table):
-    """The event rows as dicts, read back from the real table through the engine."""
-    out = subprocess.run([kinloomdb, "dump", "--engine", engine, table], check=True,
-                         capture_output=True, text=True).stdout.splitlines()
-    names = [column.split(":")[0] for column in out[1].split("\t")]
-    return [dict(zip(names, line.split("\t"))) for line in out[2:]]
+    """The event rows as dicts, read back from the real table through the engine, one at a time:
+    a million rows held at once would take gigabytes of the interpreter's memory."""
+    with subprocess.Popen([kinloomdb, "dump", "--engine", engine, table], stdout=subprocess.PIPE,
+                          text=True, encoding="utf-8") as dump:
+        next(dump.stdout)  # the table's header line
+        names = [column.split(":")[0] for column in next(dump.stdout).rstrip("\n").split("\t")]
+        for line in dump.stdout:
+            yield dict(zip(names, line.rstrip("\n").split("\t")))
+    if dump.returncode != 0:
+        sys.exit(f"{kinloomdb} dump {table} failed")
 
 
 def number(text, default=0):
@@ -86,43 +91,61 @@ def remind_trigger(event):
     return None
 
 
-def write_remind(events, path, ordinals):
-    with open(path, "w", encoding="utf-8") as out:
+def remind_line(event, ordinals):
+    """The event as one line of a reminder file, or None."""
+    trigger = remind_trigger(event)
+    if trigger is None:
+        return None
+    lead = lead_days(event)
+    delta = f" +{lead}" if lead > 0 else ""
+    title = event["Title"].replace("[", "(").replace("%", " ")
+    body = f"MSG {title}"
+    date = split_date(event.get("EventDate"))
+    etype = number(event.get("EventType"))
+    if ordinals and date and date[0] and etype in (137, 138):
+        word = "Anniversary" if etype == 137 else "Birthday"
+        body = f"MSG {title} - [ord(year(trigdate())-{date[0]})] {word}"
+    return f"REM {trigger}{delta} {body}\n"
+
+
+def birthday_line(event):
+    """A yearly event as one line of a birthday file, or None."""
+    date = split_date(event.get("EventDate"))
+    if date is None or number(event.get("RepeatKind"), 1) != 2:
+        return None
+    year, month, day = date
+    etype = number(event.get("EventType"))
+    kind = "ann" if etype == 137 else "bd" if etype == 138 else "ev"
+    when = f"{day:02d}/{month:02d}" + (f"/{year:04d}" if year and kind != "ev" else "")
+    lead = lead_days(event)
+    warn = f" w{lead}" if lead > 0 else " w0"
+    return f"{event['Title'].replace('=', '-')}={when} {kind}{warn}\n"
+
+
+def write_event_files(events, plain, ordinal, birthdays):
+    """The reminder files (plain rules, and with ordinals) and the birthday file of the events, in
+    one pass; the number of events."""
+    count = 0
+    with open(plain, "w", encoding="utf-8") as plain_out, \
+            open(ordinal, "w", encoding="utf-8") as ordinal_out, \
+            open(birthdays, "w", encoding="utf-8") as birthday_out:
         for event in events:
-            trigger = remind_trigger(event)
-            if trigger is None:
-                continue
-            lead = lead_days(event)
-            delta = f" +{lead}" if lead > 0 else ""
-            title = event["Title"].replace("[", "(").replace("%", " ")
-            body = f"MSG {title}"
-            date = split_date(event.get("EventDate"))
-            etype = number(event.get("EventType"))
-            if ordinals and date and date[0] and etype in (137, 138):
-                word = "Anniversary" if etype == 137 else "Birthday"
-                body = f"MSG {title} - [ord(year(trigdate())-{date[0]})] {word}"
-            out.write(f"REM {trigger}{delta} {body}\n")
+            count += 1
+            for out, line in ((plain_out, remind_line(event, ordinals=False)),
+                              (ordinal_out, remind_line(event, ordinals=True)),
+                              (birthday_out, birthday_line(event))):
+                if line is not None:
+                    out.write(line)
+    return count
 
 
-def write_birthdays(events, path):
-    with open(path, "w", encoding="utf-8") as out:
-        for event in events:
-            date = split_date(event.get("EventDate"))
-            if date is None or number(event.get("RepeatKind"), 1) != 2:
-                continue
-            year, month, day = date
-            etype = number(event.get("EventType"))
-            kind = "ann" if etype == 137 else "bd" if etype == 138 else "ev"
-            when = f"{day:02d}/{month:02d}" + (f"/{year:04d}" if year and kind != "ev" else "")
-            lead = lead_days(event)
-            warn = f" w{lead}" if lead > 0 else " w0"
-            out.write(f"{event['Title'].replace('=', '-')}={when} {kind}{warn}\n")
+def measure_all(commands, cwd, runs, budget):
+    """Median and fastest wall time in ms, peak resident memory in MiB, the output lines and the
+    number of timed runs of each command, run in turns (one run of each, then the next round), so
+    that a machine whose load changes during the comparison weighs on every program alike.
 
-
-def measure_all(commands, cwd, runs):
-    """Median and fastest wall time in ms, peak resident memory in MiB, and the output lines of
-    each command, run in turns (one run of each, then the next round), so that a machine whose
-    load changes during the comparison weighs on every program alike.
+    A command whose warm-up took longer than `budget` seconds of the runs is timed only as often
+    as fits in them (at least once): a calendar of a million events takes a minute a run.
 
     GNU time reports the peak of the measured program itself: a child forked from this script
     would also count the interpreter's own memory from before its exec.
@@ -130,19 +153,24 @@ def measure_all(commands, cwd, runs):
     times = [[] for _ in commands]
     peaks = [0.0 for _ in commands]
     lines = [0 for _ in commands]
+    allowed = [runs for _ in commands]
     for i in range(runs + 1):
         for k, (_, command) in enumerate(commands):
+            if i > allowed[k]:
+                continue
             start = time.perf_counter()
             process = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=cwd, capture_output=True)
             elapsed = (time.perf_counter() - start) * 1000
             if process.returncode != 0:
                 sys.exit(f"{command[0]} failed: {process.stderr.decode(errors='replace')}")
             if i == 0:
-                continue  # warm-up: caches, and the engine's first index build
+                # warm-up: caches, and the engine's first index build
+                allowed[k] = max(1, min(runs, int(budget * 1000 / max(elapsed, 1.0))))
+                continue
             times[k].append(elapsed)
             peaks[k] = max(peaks[k], int(process.stderr.decode().strip().splitlines()[-1]) / 1024)
             lines[k] = process.stdout.count(b"\n")
-    return [(name, statistics.median(times[k]), min(times[k]), peaks[k], lines[k])
+    return [(name, statistics.median(times[k]), min(times[k]), peaks[k], lines[k], len(times[k]))
             for k, (name, _) in enumerate(commands)]
 
 
@@ -174,13 +202,11 @@ def run_size(args, build, events_count):
         subprocess.run([kinloomdb, "random", "--events", str(events_count), "--individuals",
                         str(individuals), "--families", str(families), "--links", str(links),
                         database], check=True)
-        events = read_events(kinloomdb, engine, os.path.join(database, "_event.db"))
         plain = os.path.join(stage, "plain.rem")
         ordinal = os.path.join(stage, "ordinal.rem")
         birthdays = os.path.join(stage, "birthdays")
-        write_remind(events, plain, ordinals=False)
-        write_remind(events, ordinal, ordinals=True)
-        write_birthdays(events, birthdays)
+        event_count = write_event_files(read_events(kinloomdb, engine, os.path.join(database, "_event.db")),
+                                        plain, ordinal, birthdays)
         table_bytes = sum(os.path.getsize(os.path.join(database, name)) for name in os.listdir(database)
                           if name.endswith(".db"))
 
@@ -206,16 +232,19 @@ def run_size(args, build, events_count):
                 ("bare dialog, first paint", offscreen + ["./zz_first_paint", "dialog"]),
                 ("dialog with text, first paint", offscreen + ["./zz_first_paint", "text"]),
             ]
-        print(f"{len(events)} events, {individuals} individuals, {families} families, {links} links "
+        print(f"{event_count} events, {individuals} individuals, {families} families, {links} links "
               f"({table_bytes / 1048576:.1f} MiB of tables); {args.runs} runs each, in turns, after one warm-up; "
               f"day {args.date}", flush=True)
-        results = measure_all(commands, stage, args.runs)
+        results = measure_all(commands, stage, args.runs, args.budget)
         base = results[0][1]
         print(f"{'program':30} {'median ms':>10} {'min ms':>8} {'peak MiB':>9} {'lines':>6} {'vs listing':>10}")
-        for name, median, fastest, peak, lines in results:
+        for name, median, fastest, peak, lines, _ in results:
             print(f"{name:30} {median:10.1f} {fastest:8.1f} {peak:9.1f} {lines:6d} {median / base:9.2f}x")
+        fewer = [f"{name} ({count})" for name, *_, count in results if count < args.runs]
+        if fewer:
+            print(f"fewer runs, within {args.budget:g} s each: " + ", ".join(fewer))
         print(flush=True)
-        return len(events), results
+        return event_count, results
 
 
 def main():
@@ -232,6 +261,8 @@ def main():
     parser.add_argument("--individuals", type=int)
     parser.add_argument("--families", type=int)
     parser.add_argument("--links", type=int)
+    parser.add_argument("--budget", type=float, default=30,
+                        help="seconds of timed runs for a command whose warm-up is slow (at least one run)")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build)
@@ -242,14 +273,16 @@ def main():
     rows = [run_size(args, build, int(size)) for size in args.sizes.split(",")]
     # One Markdown table of the whole run: median ms / peak MiB per program and size.
     names = [name for name, *_ in rows[0][1]]
-    window = "window, first paint" in names
+    window = "window, first paint (today)" in names
     print("| events | " + " | ".join(f"`{name}`" for name in names) + " | listing \u00f7 remind |"
           + (" window \u00f7 dialog |" if window else ""))
     print("|---" * (len(names) + 2 + window) + "|")
     for count, results in rows:
-        cells = [f"{median:,.1f} ms / {peak:,.1f} MiB" for _, median, _, peak, _ in results]
+        cells = [f"{median:,.1f} ms / {peak:,.1f} MiB" for _, median, _, peak, *_ in results]
         ratio = results[0][1] / results[2][1]
-        extra = f" {results[-2][1] / results[-1][1]:.2f}\u00d7 |" if window else ""
+        medians = {name: median for name, median, *_ in results}
+        extra = (f" {medians['window, first paint (today)'] / medians['bare dialog, first paint']:.2f}\u00d7 |"
+                 if window else "")
         print(f"| {count:,} | " + " | ".join(cells) + f" | {ratio:.2f}\u00d7 |" + extra)
 
 
