@@ -126,6 +126,17 @@ std::string DatabaseDigest(const std::string &databaseFolder)
     return digest.left(16).toStdString();
 }
 
+// libical's text of a component, freed with it: the calendar is written one event at a time, so
+// that no more than one event's components are ever held (a calendar of a million events held
+// whole took gigabytes).
+void AppendText(std::string &out, Component component)
+{
+    char *text = icalcomponent_as_ical_string_r(component.get());
+    if (text != nullptr)
+        out += text;
+    icalmemory_free_buffer(text);
+}
+
 } // namespace
 
 std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions,
@@ -136,6 +147,13 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Valmor//Zizoridev//EN"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    // The calendar's own lines come from libical as they would around its components: its text
+    // without components, the events' texts set in before its last line.
+    std::string result;
+    AppendText(result, std::move(calendar));
+    const std::size_t closing = result.rfind("END:VCALENDAR");
+    const std::string tail = closing == std::string::npos ? std::string() : result.substr(closing);
+    result.resize(closing == std::string::npos ? result.size() : closing);
 
     const std::string digest = DatabaseDigest(databaseFolder);
     const icaltimetype stamp
@@ -150,42 +168,40 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
             return suppressions.IsSuppressed(static_cast<uint32_t>(event.record.EventId), event.days[i]);
         };
 
-        icalcomponent *master = icalcomponent_new_vevent();
-        icalcomponent_add_property(master, icalproperty_new_uid(uid.c_str()));
-        icalcomponent_add_property(master, icalproperty_new_dtstamp(stamp));
-        AddInstanceParts(master, event, 0, hasNotice);
+        Component master(icalcomponent_new_vevent());
+        icalcomponent_add_property(master.get(), icalproperty_new_uid(uid.c_str()));
+        icalcomponent_add_property(master.get(), icalproperty_new_dtstamp(stamp));
+        AddInstanceParts(master.get(), event, 0, hasNotice);
         if (event.days.size() > 1) {
             if (const std::optional<std::string> rule = RecurrenceRuleOfDays(event.record, event.days)) {
                 icalcomponent_add_property(
-                    master, icalproperty_new_rrule(icalrecurrencetype_from_string(rule->c_str())));
+                    master.get(), icalproperty_new_rrule(icalrecurrencetype_from_string(rule->c_str())));
             } else {
                 for (std::size_t i = 1; i < event.days.size(); ++i) {
                     icaldatetimeperiodtype date {};
                     date.time = IcalDate(event.days[i]);
                     date.period = icalperiodtype_null_period();
-                    AddDateProperty(master, icalproperty_new_rdate(date));
+                    AddDateProperty(master.get(), icalproperty_new_rdate(date));
                 }
             }
         }
-        icalcomponent_add_component(calendar.get(), master);
+        AppendText(result, std::move(master));
 
         // Instances that differ from the first: another title, or a notice the user dismissed.
         for (std::size_t i = 0; i < event.days.size(); ++i) {
             const bool dismissed = hasNotice && noticeDismissed(i);
             if (!dismissed && (i == 0 || event.titles[i] == event.titles[0]))
                 continue;
-            icalcomponent *instance = icalcomponent_new_vevent();
-            icalcomponent_add_property(instance, icalproperty_new_uid(uid.c_str()));
-            icalcomponent_add_property(instance, icalproperty_new_dtstamp(stamp));
-            AddDateProperty(instance, icalproperty_new_recurrenceid(IcalDate(event.days[i])));
-            AddInstanceParts(instance, event, i, hasNotice && !dismissed);
-            icalcomponent_add_component(calendar.get(), instance);
+            Component instance(icalcomponent_new_vevent());
+            icalcomponent_add_property(instance.get(), icalproperty_new_uid(uid.c_str()));
+            icalcomponent_add_property(instance.get(), icalproperty_new_dtstamp(stamp));
+            AddDateProperty(instance.get(), icalproperty_new_recurrenceid(IcalDate(event.days[i])));
+            AddInstanceParts(instance.get(), event, i, hasNotice && !dismissed);
+            AppendText(result, std::move(instance));
         }
     }
     if (end != nullptr)
         *end = scanEnd;
-    char *text = icalcomponent_as_ical_string_r(calendar.get());
-    std::string result = text != nullptr ? text : "";
-    icalmemory_free_buffer(text);
+    result += tail;
     return result;
 }
