@@ -1,7 +1,22 @@
 #include "KeyColourDrawing.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
+
+namespace {
+
+// The pictures are the program's own PNG files: read as PNG and nothing else, Qt's own reader
+// takes them without loading every image-format plugin to ask whether it reads them (the GIF,
+// ICO and JPEG plugins, and the JPEG library, before the window's first frame).
+QImage ReadPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace
 
 void DrawWithKeyColour(
     QPainter &painter, const QRectF &target, const QImage &picture, const QRect &source, QRgb key)
@@ -24,10 +39,10 @@ QImage LoadPicture(int number, qreal devicePixelRatio)
     if (devicePixelRatio > 1.0) {
         const QString large = base + QStringLiteral("@2x.png");
         if (QFile::exists(large)) {
-            QImage image(large);
+            QImage image = ReadPng(large);
             image.setDevicePixelRatio(2.0);
             return image;
         }
     }
-    return QImage(base + QStringLiteral(".png"));
+    return ReadPng(base + QStringLiteral(".png"));
 }
