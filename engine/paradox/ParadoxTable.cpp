@@ -283,9 +283,12 @@ Error Table::ReadRecords(
         [&](uint32_t a, uint32_t b) { return m_records[numbers[a]] < m_records[numbers[b]]; });
     // Records up to a block apart share a read: copying a block costs less than a read of its own.
     const std::size_t gap = std::max<std::size_t>(m_blockSize, 4096);
-    // One buffer for every piece (none is longer than a pass chunk or one record), never
-    // resized: sizing a vector per piece costs a loop over its bytes, initialised or not.
-    const std::unique_ptr<uint8_t[]> piece(new uint8_t[kPassChunk + m_recordSize]);
+    // One buffer for every piece (none is longer than a pass chunk or one record), kept from
+    // call to call: a fresh megabyte for every call is a megabyte of fresh pages to fault in,
+    // and sizing a vector per piece loops over its bytes, initialised or not.
+    if (!m_piece)
+        m_piece.reset(new uint8_t[kPassChunk + m_recordSize]);
+    uint8_t *const piece = m_piece.get();
     for (std::size_t first = 0; first < byPlace.size();) {
         const std::size_t start = m_records[numbers[byPlace[first]]];
         std::size_t end = start + m_recordSize;
@@ -297,12 +300,11 @@ Error Table::ReadRecords(
             end = std::max(end, at + m_recordSize);
             ++last;
         }
-        if (!engine::ReadExactly(m_fd, start, end - start, piece.get()))
+        if (!engine::ReadExactly(m_fd, start, end - start, piece))
             return Error::Changed;
         for (std::size_t j = first; j < last; ++j) {
             const uint32_t k = byPlace[j];
-            std::memcpy(
-                dest + std::size_t(k) * stride, piece.get() + (m_records[numbers[k]] - start), length);
+            std::memcpy(dest + std::size_t(k) * stride, piece + (m_records[numbers[k]] - start), length);
         }
         m_bytesReadOneByOne += (last - first) * m_recordSize;
         first = last;
@@ -341,6 +343,7 @@ Error Table::LoadAll() const
     // Everything is in memory now: the file and the prefixes are no longer needed.
     auto &self = const_cast<Table &>(*this);
     std::vector<uint8_t>().swap(self.m_keyPrefixes);
+    m_piece.reset();
     ::close(self.m_fd);
     self.m_fd = -1;
     return Error::None;

@@ -221,6 +221,7 @@ private:
     std::vector<uint32_t> m_records; // byte offset of each record in the file
     mutable std::vector<uint32_t> m_fileOrder; // record numbers by offset, when that differs
     mutable std::size_t m_bytesReadOneByOne = 0;
+    mutable std::unique_ptr<uint8_t[]> m_piece; // ReadRecords' buffer, once it has needed one
     std::vector<uint8_t> m_keyPrefixes; // KeyPrefixSize() bytes per record, while not resident
     uint16_t m_keyPrefixSize = 0;
     uint16_t m_recordSize = 0;

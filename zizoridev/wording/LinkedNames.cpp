@@ -59,6 +59,7 @@ KeptLinkedNames KeptReadersLinkedNames()
         }
         if (unknown.empty())
             return;
+        kept->names.reserve(kept->names.size() + unknown.size());
         for (auto &[eventId, members] : kept->lookup.MembersOfEach(std::move(unknown)))
             kept->names.emplace(eventId, ComposeLinkedNames(members));
     };
