@@ -234,7 +234,7 @@ bool TableReader::CopyRecord(const uint8_t *raw, void *record, std::size_t capac
     // values keep the caller's contents and a failing field leaves the record untouched.
     auto *bytes = static_cast<uint8_t *>(record);
     m_packed.assign(bytes, bytes + extent);
-    const bool copied = m_fieldsAtOnce ? PackAtOnce(count, raw) : false;
+    const bool copied = m_fieldsAtOnce ? PackAtOnce(count, raw, m_packed.data()) : false;
     if (!copied && (m_fieldsAtOnce || !PackFieldByField(count, raw)))
         return false;
     std::memcpy(bytes, m_packed.data(), extent);
@@ -259,11 +259,11 @@ void TableReader::ResolveSlots()
     m_engineForms.assign(m_fields.size(), 0);
 }
 
-bool TableReader::PackAtOnce(std::size_t count, const uint8_t *raw)
+bool TableReader::PackAtOnce(std::size_t count, const uint8_t *raw, uint8_t *packed)
 {
     // Every field goes straight to its slot, except those converted below.
     for (std::size_t i = 0; i < count; ++i)
-        m_values[i].pDest = m_packed.data() + (m_slotEnds[i] - SlotWidthAt(i));
+        m_values[i].pDest = packed + (m_slotEnds[i] - SlotWidthAt(i));
     for (const std::size_t i : m_convertedFields)
         m_values[i].pDest = &m_engineForms[i];
     const DBIResult result = bde::DbiGetFields(m_cursor, raw, static_cast<uint16_t>(count), m_values.data());
@@ -279,7 +279,7 @@ bool TableReader::PackAtOnce(std::size_t count, const uint8_t *raw)
             break;
         if (!m_values[i].bBlank
             && !StoreEngineForm(
-                m_fields[i].iFldType, &m_engineForms[i], m_packed.data() + (m_slotEnds[i] - SlotWidthAt(i))))
+                m_fields[i].iFldType, &m_engineForms[i], packed + (m_slotEnds[i] - SlotWidthAt(i))))
             return false;
     }
     return true;
@@ -431,8 +431,14 @@ bool TableReader::ReadRowsOfKeys(std::span<const int32_t> keys, void *record, st
         for (uint32_t r = 0; r < delivered; ++r) {
             if (keyOf[r] >= keysDone)
                 return false;
+            // Packed straight into the blank record: a row that fails is not handed over, and
+            // the next one blanks the record again.
+            const uint8_t *raw = rows.get() + std::size_t(r) * recordSize;
             std::memset(record, 0, extent);
-            if (CopyRecord(rows.get() + std::size_t(r) * recordSize, record, capacity))
+            bool packed = m_fieldsAtOnce && PackAtOnce(fields, raw, static_cast<uint8_t *>(record));
+            if (!packed && !m_fieldsAtOnce)
+                packed = CopyRecord(raw, record, capacity); // an engine without the one-call read
+            if (packed)
                 row(done + keyOf[r]);
         }
         done += keysDone;

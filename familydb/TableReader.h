@@ -133,7 +133,7 @@ private:
     std::size_t SlotWidthAt(std::size_t i) const { return m_slotEnds[i] - (i == 0 ? 0 : m_slotEnds[i - 1]); }
     // Packs the first `count` fields of the engine's raw record into m_packed: with one engine
     // call for the row, or with one to three calls per field.
-    bool PackAtOnce(std::size_t count, const uint8_t *raw);
+    bool PackAtOnce(std::size_t count, const uint8_t *raw, uint8_t *packed);
     bool PackFieldByField(std::size_t count, const uint8_t *raw);
     // A date or logical value in the engine's form, stored in its slot as the record holds it.
     static bool StoreEngineForm(uint16_t type, const void *engineForm, uint8_t *slot);

@@ -37,7 +37,10 @@ std::string ReminderDetails(
     const EventRecord &record, const TableDate &rowDate, const WordingSources &sources)
 {
     const bool withYear = record.EventDate.Year() >= kFirstYearShown;
-    std::string text = FormatText(LoadString(sid::DontForget));
+    std::string text;
+    // Room for the fixed lines and both fields at once rather than growing line by line.
+    text.reserve(384 + sizeof record.Title + sizeof record.Note);
+    text += FormatText(LoadString(sid::DontForget));
     text += Utf8FromAnsiField(record.Title, sizeof record.Title);
     text += "\r\n";
     text += "\r\n";
