@@ -144,8 +144,9 @@ def measure_all(commands, cwd, runs, budget):
     number of timed runs of each command, run in turns (one run of each, then the next round), so
     that a machine whose load changes during the comparison weighs on every program alike.
 
-    A command whose warm-up took longer than `budget` seconds of the runs is timed only as often
-    as fits in them (at least once): a calendar of a million events takes a minute a run.
+    A command whose first timed run took longer than `budget` seconds of the runs is timed only
+    as often as fits in them (at least once): a calendar of a million events takes a minute a run.
+    (Not the warm-up: that one also builds the engine's saved orderings and the digest.)
 
     GNU time reports the peak of the measured program itself: a child forked from this script
     would also count the interpreter's own memory from before its exec.
@@ -164,9 +165,9 @@ def measure_all(commands, cwd, runs, budget):
             if process.returncode != 0:
                 sys.exit(f"{command[0]} failed: {process.stderr.decode(errors='replace')}")
             if i == 0:
-                # warm-up: caches, and the engine's first index build
+                continue  # warm-up: caches, and the engine's first index build
+            if i == 1:
                 allowed[k] = max(1, min(runs, int(budget * 1000 / max(elapsed, 1.0))))
-                continue
             times[k].append(elapsed)
             peaks[k] = max(peaks[k], int(process.stderr.decode().strip().splitlines()[-1]) / 1024)
             lines[k] = process.stdout.count(b"\n")
@@ -262,7 +263,7 @@ def main():
     parser.add_argument("--families", type=int)
     parser.add_argument("--links", type=int)
     parser.add_argument("--budget", type=float, default=30,
-                        help="seconds of timed runs for a command whose warm-up is slow (at least one run)")
+                        help="seconds of timed runs for a command whose first run is slow (at least one run)")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build)
