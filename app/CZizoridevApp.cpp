@@ -165,6 +165,11 @@ void CZizoridevApp::PrintListing(ReminderSession &session)
 
 void CZizoridevApp::ExportCalendar(ReminderSession &session, const WordingSources &sources)
 {
+    if (const std::optional<std::string> missing = CalendarLibraryMissing()) {
+        m_listingFailed = true;
+        std::cerr << "zizoridev: no calendar can be made: " << *missing << '\n';
+        return;
+    }
     const DaySpan span = m_listOptions.span.value_or(DaySpan { session.Today(), session.Today() });
     ScanEnd end = ScanEnd::Whole;
     const std::string calendar

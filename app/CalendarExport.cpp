@@ -6,7 +6,7 @@
 #include "platform/Windows1252.h"
 #include "reminder/Calendar.h"
 
-#include <libical/ical.h>
+#include "IcalLibrary.h"
 
 #include <QCryptographicHash>
 
@@ -28,7 +28,7 @@ struct CalendarEvent {
 };
 
 struct ComponentFree {
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
+    void operator()(icalcomponent *component) const { Ical().icalcomponent_free(component); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
@@ -81,37 +81,37 @@ template <std::size_t N> std::string FieldText(const char (&field)[N])
 
 void AddDateProperty(icalcomponent *component, icalproperty *property)
 {
-    icalproperty_add_parameter(property, icalparameter_new_value(ICAL_VALUE_DATE));
-    icalcomponent_add_property(component, property);
+    Ical().icalproperty_add_parameter(property, Ical().icalparameter_new_value(ICAL_VALUE_DATE));
+    Ical().icalcomponent_add_property(component, property);
 }
 
 // The parts every instance of the event has: its day, its title, its note and its alarm.
 void AddInstanceParts(icalcomponent *vevent, const CalendarEvent &event, std::size_t index, bool withAlarm)
 {
     const TableDate &day = event.days[index];
-    AddDateProperty(vevent, icalproperty_new_dtstart(IcalDate(day)));
-    AddDateProperty(vevent, icalproperty_new_dtend(IcalDate(DayAfter(day))));
+    AddDateProperty(vevent, Ical().icalproperty_new_dtstart(IcalDate(day)));
+    AddDateProperty(vevent, Ical().icalproperty_new_dtend(IcalDate(DayAfter(day))));
     const std::string summary = CalendarText(event.titles[index]);
-    icalcomponent_add_property(vevent, icalproperty_new_summary(summary.c_str()));
+    Ical().icalcomponent_add_property(vevent, Ical().icalproperty_new_summary(summary.c_str()));
     const std::string note = CalendarText(FieldText(event.record.Note));
     if (!note.empty())
-        icalcomponent_add_property(vevent, icalproperty_new_description(note.c_str()));
-    icalcomponent_add_property(vevent, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        Ical().icalcomponent_add_property(vevent, Ical().icalproperty_new_description(note.c_str()));
+    Ical().icalcomponent_add_property(vevent, Ical().icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     if (!withAlarm)
         return;
     // The same lead as the date rules': weeks of seven days, any other unit in days.
     const int lead
         = event.record.RemindUnit == NoticeWeeks ? event.record.RemindCount * 7 : event.record.RemindCount;
-    icalcomponent *alarm = icalcomponent_new_valarm();
-    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    icaltriggertype trigger = icaltriggertype_from_int(0);
+    icalcomponent *alarm = Ical().icalcomponent_new_valarm();
+    Ical().icalcomponent_add_property(alarm, Ical().icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icaltriggertype trigger = Ical().icaltriggertype_from_int(0);
     // In whole days: a lead of many weeks in seconds would not fit an int.
-    trigger.duration = icaldurationtype_null_duration();
+    trigger.duration = Ical().icaldurationtype_null_duration();
     trigger.duration.is_neg = 1;
     trigger.duration.days = static_cast<unsigned int>(lead);
-    icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-    icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
-    icalcomponent_add_component(vevent, alarm);
+    Ical().icalcomponent_add_property(alarm, Ical().icalproperty_new_trigger(trigger));
+    Ical().icalcomponent_add_property(alarm, Ical().icalproperty_new_description(summary.c_str()));
+    Ical().icalcomponent_add_component(vevent, alarm);
 }
 
 std::string DatabaseDigest(const std::string &databaseFolder)
@@ -131,10 +131,10 @@ std::string DatabaseDigest(const std::string &databaseFolder)
 // whole took gigabytes).
 void AppendText(std::string &out, Component component)
 {
-    char *text = icalcomponent_as_ical_string_r(component.get());
+    char *text = Ical().icalcomponent_as_ical_string_r(component.get());
     if (text != nullptr)
         out += text;
-    icalmemory_free_buffer(text);
+    Ical().icalmemory_free_buffer(text);
 }
 
 } // namespace
@@ -142,11 +142,14 @@ void AppendText(std::string &out, Component component)
 std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions,
     const WordingSources &sources, const std::string &databaseFolder, ScanEnd *end)
 {
+    if (LoadedIcal() == nullptr)
+        return {}; // the caller has said why (CalendarLibraryMissing)
     ScanEnd scanEnd = ScanEnd::Whole;
-    Component calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Valmor//Zizoridev//EN"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    Component calendar(Ical().icalcomponent_new_vcalendar());
+    Ical().icalcomponent_add_property(calendar.get(), Ical().icalproperty_new_version("2.0"));
+    Ical().icalcomponent_add_property(
+        calendar.get(), Ical().icalproperty_new_prodid("-//Valmor//Zizoridev//EN"));
+    Ical().icalcomponent_add_property(calendar.get(), Ical().icalproperty_new_calscale("GREGORIAN"));
     // The calendar's own lines come from libical as they would around its components: its text
     // without components, the events' texts set in before its last line.
     std::string result;
@@ -157,7 +160,7 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
 
     const std::string digest = DatabaseDigest(databaseFolder);
     const icaltimetype stamp
-        = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
+        = Ical().icaltime_from_timet_with_zone(std::time(nullptr), 0, Ical().icaltimezone_get_utc_timezone());
     for (const CalendarEvent &event : EventsOfSpan(span, suppressions, sources, scanEnd)) {
         const std::string uid = std::to_string(event.record.EventId) + "-" + digest + "@zizoridev";
         const bool hasNotice = event.record.RemindOn != 0
@@ -168,20 +171,20 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
             return suppressions.IsSuppressed(static_cast<uint32_t>(event.record.EventId), event.days[i]);
         };
 
-        Component master(icalcomponent_new_vevent());
-        icalcomponent_add_property(master.get(), icalproperty_new_uid(uid.c_str()));
-        icalcomponent_add_property(master.get(), icalproperty_new_dtstamp(stamp));
+        Component master(Ical().icalcomponent_new_vevent());
+        Ical().icalcomponent_add_property(master.get(), Ical().icalproperty_new_uid(uid.c_str()));
+        Ical().icalcomponent_add_property(master.get(), Ical().icalproperty_new_dtstamp(stamp));
         AddInstanceParts(master.get(), event, 0, hasNotice);
         if (event.days.size() > 1) {
             if (const std::optional<std::string> rule = RecurrenceRuleOfDays(event.record, event.days)) {
-                icalcomponent_add_property(
-                    master.get(), icalproperty_new_rrule(icalrecurrencetype_from_string(rule->c_str())));
+                Ical().icalcomponent_add_property(master.get(),
+                    Ical().icalproperty_new_rrule(Ical().icalrecurrencetype_from_string(rule->c_str())));
             } else {
                 for (std::size_t i = 1; i < event.days.size(); ++i) {
                     icaldatetimeperiodtype date {};
                     date.time = IcalDate(event.days[i]);
-                    date.period = icalperiodtype_null_period();
-                    AddDateProperty(master.get(), icalproperty_new_rdate(date));
+                    date.period = Ical().icalperiodtype_null_period();
+                    AddDateProperty(master.get(), Ical().icalproperty_new_rdate(date));
                 }
             }
         }
@@ -192,10 +195,10 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
             const bool dismissed = hasNotice && noticeDismissed(i);
             if (!dismissed && (i == 0 || event.titles[i] == event.titles[0]))
                 continue;
-            Component instance(icalcomponent_new_vevent());
-            icalcomponent_add_property(instance.get(), icalproperty_new_uid(uid.c_str()));
-            icalcomponent_add_property(instance.get(), icalproperty_new_dtstamp(stamp));
-            AddDateProperty(instance.get(), icalproperty_new_recurrenceid(IcalDate(event.days[i])));
+            Component instance(Ical().icalcomponent_new_vevent());
+            Ical().icalcomponent_add_property(instance.get(), Ical().icalproperty_new_uid(uid.c_str()));
+            Ical().icalcomponent_add_property(instance.get(), Ical().icalproperty_new_dtstamp(stamp));
+            AddDateProperty(instance.get(), Ical().icalproperty_new_recurrenceid(IcalDate(event.days[i])));
             AddInstanceParts(instance.get(), event, i, hasNotice && !dismissed);
             AppendText(result, std::move(instance));
         }
@@ -204,4 +207,12 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
         *end = scanEnd;
     result += tail;
     return result;
+}
+
+std::optional<std::string> CalendarLibraryMissing()
+{
+    std::string error;
+    if (LoadedIcal(&error) != nullptr)
+        return std::nullopt;
+    return error;
 }

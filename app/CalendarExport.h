@@ -4,6 +4,7 @@
 #include "zizoridev/list/DaySpan.h"
 #include "zizoridev/wording/WordingSources.h"
 
+#include <optional>
 #include <string>
 
 // The events of a span as an iCalendar (RFC 5545) calendar, built with libical from the same
@@ -22,5 +23,10 @@
 //                notice the user has dismissed
 // Advance notices are alarms, never events of their own. `end`, when given, says whether the
 // event table was read whole for every day (a calendar of a part would pass for all of it).
+// Empty when libical cannot be loaded: CalendarLibraryMissing says why, beforehand.
 std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions,
     const WordingSources &sources, const std::string &databaseFolder, ScanEnd *end = nullptr);
+
+// Why no calendar can be made (libical cannot be loaded, or lacks a function), or nothing when
+// one can. libical is loaded on this first need, not at every start of the program.
+std::optional<std::string> CalendarLibraryMissing();

@@ -1,6 +1,7 @@
 #include "CalendarRule.h"
 
 #include "IcalDate.h"
+#include "IcalLibrary.h"
 
 namespace {
 
@@ -78,19 +79,19 @@ std::vector<std::string> RuleCandidates(const EventRecord &record)
 // Whether libical's expansion of `rule` from the first day gives exactly `days`.
 bool RuleGivesDays(const icalrecurrencetype &rule, const std::vector<TableDate> &days)
 {
-    icalrecur_iterator *iterator = icalrecur_iterator_new(rule, IcalDate(days.front()));
+    icalrecur_iterator *iterator = Ical().icalrecur_iterator_new(rule, IcalDate(days.front()));
     if (iterator == nullptr)
         return false;
     bool same = true;
     std::size_t i = 0;
-    for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
-         next = icalrecur_iterator_next(iterator), ++i) {
+    for (icaltimetype next = Ical().icalrecur_iterator_next(iterator); !Ical().icaltime_is_null_time(next);
+         next = Ical().icalrecur_iterator_next(iterator), ++i) {
         if (i >= days.size() || !(FromIcal(next) == days[i])) {
             same = false;
             break;
         }
     }
-    icalrecur_iterator_free(iterator);
+    Ical().icalrecur_iterator_free(iterator);
     return same && i == days.size();
 }
 
@@ -98,12 +99,12 @@ bool RuleGivesDays(const icalrecurrencetype &rule, const std::vector<TableDate> 
 
 std::optional<std::string> RecurrenceRuleOfDays(const EventRecord &record, const std::vector<TableDate> &days)
 {
-    if (days.size() < 2)
+    if (days.size() < 2 || LoadedIcal() == nullptr)
         return std::nullopt;
     for (const std::string &candidate : RuleCandidates(record)) {
         const std::string text = candidate + ";UNTIL=" + CompactDate(days.back());
-        const icalrecurrencetype rule = icalrecurrencetype_from_string(text.c_str());
-        icalerror_clear_errno();
+        const icalrecurrencetype rule = Ical().icalrecurrencetype_from_string(text.c_str());
+        Ical().icalerror_clear_errno();
         if (rule.freq != ICAL_NO_RECURRENCE && RuleGivesDays(rule, days))
             return text;
     }

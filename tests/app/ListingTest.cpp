@@ -158,11 +158,20 @@ TEST_F(Listing, LoadsNoWindowLibraries)
         = stage.Run("zizoridev", { "--list", "--date", "1999-03-10" }, options);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.rfind("Anna Berg - 34th Birthday\n", 0), 0u) << result.out;
-    // The account is there (Qt Core and the engine are named), and nothing of the window.
+    // The account is there (Qt Core and the engine are named), and nothing of the window, nor
+    // libical, which only a calendar needs.
     EXPECT_NE(result.err.find("file=libQt6Core.so"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("libidapi32.so"), std::string::npos);
-    for (const char *library : { "libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libzizoridev-window" })
+    for (const char *library :
+        { "libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libzizoridev-window", "libical" })
         EXPECT_EQ(result.err.find(library), std::string::npos) << library;
+
+    // A calendar loads libical when it is made.
+    const zztest::ProgramResult calendar
+        = stage.Run("zizoridev", { "--ics", "-", "--from", "1999-03-10", "--days", "1" }, options);
+    EXPECT_EQ(calendar.exitCode, 0) << calendar.err;
+    EXPECT_NE(calendar.out.find("SUMMARY:Anna Berg - 34th Birthday"), std::string::npos) << calendar.out;
+    EXPECT_NE(calendar.err.find("file=libical.so"), std::string::npos);
 }
 
 // Living beside Kinloom in its Wine prefix: the settings file's "C:\..." is the prefix's drive C:,
