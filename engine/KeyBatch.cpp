@@ -44,9 +44,19 @@ DBIResult ReadKeyBatch(const Cursor &cursor, const KeyBatch &batch,
         std::size_t offset;
         std::size_t size;
         bool descending;
+        // At most four bytes (a short, long or autoincrement field), read as one number.
+        uint32_t Value(const uint8_t *record) const
+        {
+            uint32_t v = 0;
+            for (std::size_t i = 0; i < size; ++i)
+                v = (v << 8) | record[offset + i];
+            return v;
+        }
         int Compare(const uint8_t *a, const uint8_t *b) const
         {
-            const int c = std::memcmp(a + offset, b + offset, size);
+            const uint32_t x = Value(a);
+            const uint32_t y = Value(b);
+            const int c = (x > y) - (x < y);
             return descending ? -c : c;
         }
     };

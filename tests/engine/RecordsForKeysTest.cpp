@@ -154,6 +154,38 @@ TEST(EngineRecordsForKeys, RepeatedKeysOfASecondaryIndexWithAndWithoutAFilter)
     ExpectSame(filtered, expectedFiltered);
 }
 
+// A short key (a value outside its range matches nothing) and a descending order: the same
+// records as the key search, in the same order.
+TEST(EngineRecordsForKeys, AShortKeyAndADescendingIndex)
+{
+    zztest::TempFolder folder;
+    WriteLinks(folder / "t.db");
+    Session s(folder.Path());
+    struct Case {
+        const char *index;
+        uint16_t field;
+        bool descending;
+        std::vector<int32_t> keys;
+    };
+    const Case cases[] = {
+        { "Odd", 3, false, { 1, 70000, 0, -1 } },
+        { "EventDown", 2, true, { 90, 3, 3, 50 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        hDBICur cur = s.Open("t.db");
+        IDXDesc index = IndexOn(c.index, { c.field }, false);
+        index.bDescending = c.descending;
+        ASSERT_EQ(Dbi().DbiAddIndex(s.Db(), cur, "", nullptr, &index, nullptr), DBIERR_NONE);
+        ASSERT_EQ(Dbi().DbiSwitchToIndex(&cur, c.index, nullptr, 0, 0), DBIERR_NONE);
+        Delivered batch;
+        ASSERT_EQ(ReadAllKeys(cur, c.keys, kRows, batch), DBIERR_NONE);
+        const Delivered expected = BySearch(cur, c.keys, c.field);
+        EXPECT_GT(expected.ids.size(), 40u);
+        ExpectSame(batch, expected);
+    }
+}
+
 TEST(EngineRecordsForKeys, RefusedCalls)
 {
     zztest::TempFolder folder;
