@@ -24,6 +24,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -47,6 +48,24 @@ void BringForward(CZizoridevDlg &window)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
     window.activateWindow();
+}
+
+// Runs `work` in a thread of its own; where no thread can be had (a process limit), here and
+// now, and the future is empty.
+std::future<void> StartBeside(void (*work)())
+{
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error &) {
+        work();
+        return {};
+    }
+}
+
+void WaitFor(std::future<void> &work)
+{
+    if (work.valid())
+        work.wait();
 }
 
 std::string DueText(int count)
@@ -85,7 +104,7 @@ bool ReminderWindowRun::EnsureApplication(std::string &why)
     // Whatever the application shows draws text, and the font configuration (dozens of files,
     // which Qt reads at the first text) needs nothing of the application object: it is read
     // while that starts.
-    m_fonts = std::async(std::launch::async, [] { FcInit(); });
+    m_fonts = StartBeside([] { FcInit(); });
     m_application = std::make_unique<QApplication>(m_argc, m_argv);
     return true; // the probe's connection closes only now
 }
@@ -143,10 +162,9 @@ CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &sessio
     // The session bus connection waits on another process for much of its time, and needs
     // nothing the window does: it runs beside the window's construction from here and is waited
     // for where it is first needed, so the name is still claimed before anything is shown.
-    std::future<void> bus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    std::future<void> bus = StartBeside([] { QDBusConnection::sessionBus(); });
     const auto makeWindow = [&] {
-        if (m_fonts.valid())
-            m_fonts.wait();
+        WaitFor(m_fonts);
         auto window = std::make_unique<CZizoridevDlg>(session);
         window->SetListBuilder(
             [&rows](ReminderRowModel &model, const TableDate &) { model = std::move(rows); });
@@ -158,7 +176,7 @@ CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &sessio
     if (!m_options.notify)
         window = makeWindow();
 
-    bus.wait();
+    WaitFor(bus);
     SingleInstance instance;
     if (instance.ClaimName() == SingleInstance::Claim::AnotherRuns && SingleInstance::RaiseOther())
         return { 0, false };
