@@ -218,9 +218,15 @@ bool SymbolCount(const LoadedImage &image, const DynamicTables &d, uint64_t &cou
 // there; written anywhere else (a table of virtual functions) it is called in place of another,
 // and a slot that two relocations share leaves another slot unrelocated; no two slots name one
 // function.
+// A symbol a relocation names, and whether the relocation is one of a thread-local variable.
+struct SymbolUse {
+    uint64_t symbol = 0;
+    bool threadLocal = false;
+};
+
 template <typename Entry>
 bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64_t entrySize,
-    uint64_t relativeCount, uint64_t &symbols, uint64_t slotsFrom = 0)
+    uint64_t relativeCount, uint64_t &symbols, std::vector<SymbolUse> &uses, uint64_t slotsFrom = 0)
 {
     if (at == 0 && size == 0)
         return relativeCount == 0;
@@ -244,6 +250,10 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
             target = static_cast<uint64_t>(entry.r_addend);
         if (i < relativeCount && type != R_X86_64_RELATIVE)
             return false;
+        if (symbol != 0 && type != R_X86_64_64 && type != R_X86_64_NONE)
+            uses.push_back({ symbol,
+                type == R_X86_64_DTPMOD64 || type == R_X86_64_DTPOFF64 || type == R_X86_64_TPOFF64
+                    || type == R_X86_64_TLSDESC });
         switch (type) {
         case R_X86_64_NONE:
         case R_X86_64_64:
@@ -547,13 +557,16 @@ bool DynamicSectionFits(int fd, const std::vector<ElfW(Phdr)> &segments)
     if (!SymbolCount(image, d, symbols))
         return false;
     const uint64_t pltEntry = d.pltrel == DT_REL ? sizeof(ElfW(Rel)) : sizeof(ElfW(Rela));
-    const bool relocationsFit = RelocationsFit<ElfW(Rela)>(image, d.rela, d.relasz,
-                                    d.relaent == 0 ? sizeof(ElfW(Rela)) : d.relaent, d.relacount, symbols)
+    std::vector<SymbolUse> uses;
+    const bool relocationsFit
+        = RelocationsFit<ElfW(Rela)>(image, d.rela, d.relasz, d.relaent == 0 ? sizeof(ElfW(Rela)) : d.relaent,
+              d.relacount, symbols, uses)
         && RelocationsFit<ElfW(Rel)>(
-            image, d.rel, d.relsz, d.relent == 0 ? sizeof(ElfW(Rel)) : d.relent, d.relcount, symbols)
+            image, d.rel, d.relsz, d.relent == 0 ? sizeof(ElfW(Rel)) : d.relent, d.relcount, symbols, uses)
         && (d.pltrel == DT_REL
-                ? RelocationsFit<ElfW(Rel)>(image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols, d.pltgot)
-                : RelocationsFit<ElfW(Rela)>(image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols, d.pltgot))
+                ? RelocationsFit<ElfW(Rel)>(image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols, uses, d.pltgot)
+                : RelocationsFit<ElfW(Rela)>(
+                    image, d.jmprel, d.pltrelsz, pltEntry, 0, symbols, uses, d.pltgot))
         && RelrFits(image, d.relr, d.relrsz);
     if (!relocationsFit || (symbols > 1 && !d.hasSymtab))
         return false;
@@ -574,6 +587,13 @@ bool DynamicSectionFits(int fd, const std::vector<ElfW(Phdr)> &segments)
             if (i != 0 && symbol.st_shndx == SHN_UNDEF
                 && (ELF64_ST_VISIBILITY(symbol.st_other) != STV_DEFAULT
                     || ELF64_ST_BIND(symbol.st_info) == STB_LOCAL))
+                return false;
+        }
+        // A thread-local variable's relocation names a thread-local symbol, and only it does: the
+        // loader makes the variable's block from the symbol, or writes an address taken for a
+        // variable's offset (a relocation whose type was damaged ends the process in the loader).
+        for (const SymbolUse &use : uses) {
+            if ((ELF64_ST_TYPE(table[use.symbol].st_info) == STT_TLS) != use.threadLocal)
                 return false;
         }
     }

@@ -233,9 +233,10 @@ std::size_t SectionOffset(const std::string &bytes, const std::function<bool(con
 
 // The engine as built, damaged where the loader would bind a call to the wrong place: the first
 // call-slot relocation moved off its slot (the address would be written across two slots), the
-// second naming the first one's function (the call would reach that one), or the first symbol it
-// takes from the C library made hidden (the loader would bind it to the start of the engine's
-// own image). All are refused.
+// second naming the first one's function (the call would reach that one), the first made the
+// relocation of a thread-local variable (the loader would make a variable of a function), or the
+// first symbol it takes from the C library made hidden (the loader would bind it to the start of
+// the engine's own image). All are refused.
 TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
 {
 #if !defined(__x86_64__)
@@ -275,6 +276,19 @@ TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
                     return false;
                 second.r_info = ELF64_R_INFO(ELF64_R_SYM(first.r_info), R_X86_64_JUMP_SLOT);
                 std::memcpy(bytes.data() + at + sizeof first, &second, sizeof second);
+                return true;
+            } },
+        { "a call slot made a thread-local variable's",
+            [](std::string &bytes) {
+                const std::size_t at = SectionOffset(bytes, [](const ElfW(Shdr) & s) {
+                    return s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) != 0;
+                });
+                ElfW(Rela) slot {};
+                std::memcpy(&slot, bytes.data() + at, sizeof slot);
+                if (at == 0 || ELF64_R_TYPE(slot.r_info) != R_X86_64_JUMP_SLOT)
+                    return false;
+                slot.r_info = ELF64_R_INFO(ELF64_R_SYM(slot.r_info), R_X86_64_TLSDESC);
+                std::memcpy(bytes.data() + at, &slot, sizeof slot);
                 return true;
             } },
         { "a hidden symbol from elsewhere",
