@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -94,6 +95,33 @@ void BM_MembersOfEvent(benchmark::State &state)
     CloseFamilyDatabase();
 }
 BENCHMARK(BM_MembersOfEvent)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The names of a day's rows, as the listing asks for them: every third event, looked up in one
+// batch (range(1) 1) or event by event through the same kept readers (0).
+void BM_MembersOfEach(benchmark::State &state)
+{
+    const int events = static_cast<int>(state.range(0));
+    const bool batch = state.range(1) != 0;
+    if (!Database(events).Open()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    std::vector<int32_t> ids;
+    for (int32_t id = 1; id <= events; id += 3)
+        ids.push_back(id);
+    for (auto _ : state) {
+        EventMembersLookup lookup;
+        if (batch) {
+            benchmark::DoNotOptimize(lookup.MembersOfEach(ids));
+        } else {
+            for (const int32_t id : ids)
+                benchmark::DoNotOptimize(lookup.MembersOf(id));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ids.size()));
+    CloseFamilyDatabase();
+}
+BENCHMARK(BM_MembersOfEach)->Args({ 10000, 0 })->Args({ 10000, 1 })->Unit(benchmark::kMillisecond);
 
 } // namespace
 
