@@ -223,7 +223,9 @@ int main(int argc, char **argv)
             if (run < 0)
                 continue;
             windowFirst[s].push_back(w->firstFrameMs);
-            windowLaidOut[s].push_back(w->laidOutFrameMs);
+            // A run whose window never reached its laid-out size in time has no such frame.
+            if (w->laidOutFrameMs >= 0)
+                windowLaidOut[s].push_back(w->laidOutFrameMs);
         }
     }
     const double bareMedian = Median(bareFirst);
@@ -236,9 +238,13 @@ int main(int argc, char **argv)
         std::printf("reminders window, first frame:              %7.1f ms (%.1f)  ratio %.2f\n",
             Median(windowFirst[s]), *std::min_element(windowFirst[s].begin(), windowFirst[s].end()),
             Median(windowFirst[s]) / bareMedian);
-        std::printf("reminders window, first laid-out frame:     %7.1f ms (%.1f)  ratio %.2f\n",
+        if (windowLaidOut[s].empty()) {
+            std::printf("reminders window, first laid-out frame:     none shown\n");
+            continue;
+        }
+        std::printf("reminders window, first laid-out frame:     %7.1f ms (%.1f)  ratio %.2f  (%zu runs)\n",
             Median(windowLaidOut[s]), *std::min_element(windowLaidOut[s].begin(), windowLaidOut[s].end()),
-            Median(windowLaidOut[s]) / bareMedian);
+            Median(windowLaidOut[s]) / bareMedian, windowLaidOut[s].size());
     }
     XCloseDisplay(display);
     return 0;
