@@ -180,6 +180,12 @@ DBIAPI DBIResult DbiGetRecord(hDBICur hCursor, DBILockType, void *pRecBuff, RECP
     return Guard([&] { return E().GetRecord(Value(hCursor), pRecBuff, pRecProps); });
 }
 
+DBIAPI DBIResult DbiGetRecordsAtSeqNos(
+    hDBICur hCursor, uint32_t iRecs, const uint32_t *piSeqNos, void *pRecBuffs)
+{
+    return Guard([&] { return E().GetRecordsAtSeqNos(Value(hCursor), iRecs, piSeqNos, pRecBuffs); });
+}
+
 DBIAPI DBIResult DbiGetTableVersion(hDBICur hCursor, TBLVersion *pVersion)
 {
     return Guard([&] { return E().GetTableVersion(Value(hCursor), pVersion); });

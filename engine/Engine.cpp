@@ -636,6 +636,37 @@ DBIResult Engine::GetRecord(uintptr_t handle, void *record, RECProps *props)
     return DBIERR_NONE;
 }
 
+DBIResult Engine::GetRecordsAtSeqNos(uintptr_t handle, uint32_t count, const uint32_t *seqNos, void *records)
+{
+    Cursor *cursor = nullptr;
+    if (const DBIResult result = FindCursor(handle, cursor); result != DBIERR_NONE)
+        return result;
+    if (count > 0 && (!seqNos || !records))
+        return DBIERR_INVALIDPARAM;
+    const uint32_t total = cursor->Count();
+    std::vector<uint32_t> numbers(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (seqNos[i] == 0)
+            return DBIERR_INVALIDPARAM;
+        if (seqNos[i] > total)
+            return DBIERR_EOF;
+        numbers[i] = cursor->RecordAt(seqNos[i] - 1);
+    }
+    // One pass in file order with one identity check, as for the records of many keys; memory
+    // stays within the caller's buffers and a piece of the file.
+    const paradox::Table &table = cursor->table->Table();
+    auto *bytes = static_cast<uint8_t *>(records);
+    if (table.ReadRecords(numbers, table.RecordSize(), bytes, table.RecordSize()) != paradox::Error::None)
+        return DBIERR_READERR;
+    if (!cursor->filters.empty()) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!Passes(*cursor, bytes + std::size_t(i) * table.RecordSize()))
+                return DBIERR_RECNOTFOUND;
+        }
+    }
+    return DBIERR_NONE;
+}
+
 DBIResult Engine::GetTableVersion(uintptr_t handle, TBLVersion *version)
 {
     Cursor *cursor = nullptr;

@@ -44,6 +44,7 @@ public:
     DBIResult SetToSeqNo(uintptr_t cursor, uint32_t seqNo);
     DBIResult GetRecord(uintptr_t cursor, void *record, RECProps *props);
     DBIResult GetTableVersion(uintptr_t cursor, TBLVersion *version);
+    DBIResult GetRecordsAtSeqNos(uintptr_t cursor, uint32_t count, const uint32_t *seqNos, void *records);
     DBIResult InitRecord(uintptr_t cursor, void *record);
     DBIResult PutField(uintptr_t cursor, uint16_t field, void *record, const void *source);
     DBIResult SetToKey(uintptr_t cursor, DBISearchCond condition, bool directKey, uint16_t fields,

@@ -138,6 +138,11 @@ DBIResult DbiGetTableVersion(hDBICur hCursor, TBLVersion *pVersion)
     return ZZ_FORWARD(DbiGetTableVersion, hCursor, pVersion);
 }
 
+DBIResult DbiGetRecordsAtSeqNos(hDBICur hCursor, uint32_t iRecs, const uint32_t *piSeqNos, void *pRecBuffs)
+{
+    return ZZ_FORWARD(DbiGetRecordsAtSeqNos, hCursor, iRecs, piSeqNos, pRecBuffs);
+}
+
 DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff)
 {
     return ZZ_FORWARD(DbiInitRecord, hCursor, pRecBuff);

@@ -51,6 +51,9 @@ DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, R
 DBIResult DbiSetToSeqNo(hDBICur hCursor, uint32_t iSeqNo);
 DBIResult DbiGetRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps);
 DBIResult DbiGetTableVersion(hDBICur hCursor, TBLVersion *pVersion);
+// The records at many sequence numbers in one call, read in file order; an engine without it
+// gives kMissingEntry, and its caller reads them one by one.
+DBIResult DbiGetRecordsAtSeqNos(hDBICur hCursor, uint32_t iRecs, const uint32_t *piSeqNos, void *pRecBuffs);
 DBIResult DbiInitRecord(hDBICur hCursor, void *pRecBuff);
 DBIResult DbiPutField(hDBICur hCursor, uint16_t iField, void *pRecBuff, const void *pSrc);
 DBIResult DbiSetToKey(hDBICur hCursor, DBISearchCond eSearchCond, DBIBool bDirectKey, uint16_t iFields,

@@ -201,6 +201,25 @@ bool TableReader::ReadAt(uint32_t seqNo, void *record, std::size_t capacity)
     return m_lastRead == DBIERR_NONE && CopyRecord(m_recordBuffer.data(), record, capacity);
 }
 
+bool TableReader::ReadRawRowsAt(std::span<const uint32_t> seqNos, uint8_t *raw)
+{
+    if (m_cursor == nullptr || raw == nullptr || !m_layoutMatches || m_props.iRecBufSize == 0
+        || seqNos.size() > UINT32_MAX)
+        return false;
+    m_lastRead
+        = bde::DbiGetRecordsAtSeqNos(m_cursor, static_cast<uint32_t>(seqNos.size()), seqNos.data(), raw);
+    if (m_lastRead != bde::kMissingEntry)
+        return m_lastRead == DBIERR_NONE;
+    for (std::size_t k = 0; k < seqNos.size(); ++k) {
+        m_lastRead = bde::DbiSetToSeqNo(m_cursor, seqNos[k]);
+        if (m_lastRead == DBIERR_NONE)
+            m_lastRead = bde::DbiGetRecord(m_cursor, dbiNOLOCK, raw + k * m_props.iRecBufSize, nullptr);
+        if (m_lastRead != DBIERR_NONE)
+            return false;
+    }
+    return true;
+}
+
 bool TableReader::RowCount(uint32_t &rows) const
 {
     CURProps props {};

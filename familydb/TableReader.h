@@ -80,6 +80,17 @@ public:
     // Reads the row with sequence number `seqNo` (from 1) of the current order into the record,
     // as ReadNext would have; the engine's answer is LastReadResult.
     bool ReadAt(uint32_t seqNo, void *record, std::size_t capacity);
+    // The raw rows at many sequence numbers (from 1) of the current order at once, for a caller
+    // that reads many scattered rows: row k goes to raw + k * RawRowSize(), and CopyRawRow then
+    // copies it as ReadAt would have. The engine reads them in file order and checks the table
+    // once per call (LastReadResult says why a read failed); an engine without the call has them
+    // read one by one.
+    bool ReadRawRowsAt(std::span<const uint32_t> seqNos, uint8_t *raw);
+    std::size_t RawRowSize() const { return m_props.iRecBufSize; }
+    bool CopyRawRow(const uint8_t *raw, void *record, std::size_t capacity)
+    {
+        return m_layoutMatches && CopyRecord(raw, record, capacity);
+    }
     // The rows of the table, and the version of its file, as the reader's cursor sees them;
     // false without a cursor or from an engine that cannot say.
     bool RowCount(uint32_t &rows) const;

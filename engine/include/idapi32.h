@@ -443,6 +443,18 @@ DBIAPI DBIResult DbiSetToSeqNo(hDBICur hCursor, uint32_t iSeqNo);
    record does not pass the active filters. */
 DBIAPI DBIResult DbiGetRecord(hDBICur hCursor, DBILockType eLock, void *pRecBuff, RECProps *pRecProps);
 
+/* The records with the sequence numbers piSeqNos[0] to piSeqNos[iRecs - 1] of the cursor's current
+   order (from 1, in any order, repeats allowed), for a caller that reads many scattered records
+   at once: each is copied, as DbiGetRecord copies it, into the next of the iRecs buffers at
+   pRecBuffs (CURProps.iRecBufSize bytes each), in the order of piSeqNos. The records are read in
+   the order they lie in the file, each block at most once, and the file is checked once after
+   the reads: DBIERR_READERR when the table changed underneath. DBIERR_INVALIDPARAM for a number
+   0, DBIERR_EOF for one past the last record, DBIERR_RECNOTFOUND when a record does not pass the
+   active filters; after any error the buffers' contents are unspecified. The cursor's position
+   does not change. */
+DBIAPI DBIResult DbiGetRecordsAtSeqNos(
+    hDBICur hCursor, uint32_t iRecs, const uint32_t *piSeqNos, void *pRecBuffs);
+
 /* The version of the table file the cursor reads (see TBLVersion). */
 DBIAPI DBIResult DbiGetTableVersion(hDBICur hCursor, TBLVersion *pVersion);
 

@@ -100,6 +100,7 @@ TEST(EngineChangedTable, AnOpenCursorKeepsItsVersionOrSaysSo)
         hDBICur walk = s.Open("t.db");
         hDBICur search = s.Open("t.db");
         hDBICur batch = s.Open("t.db");
+        hDBICur bySeqNo = s.Open("t.db");
         int rowsRead = 0;
         std::vector<uint8_t> record(Props(walk).iRecBufSize);
         for (int i = 0; i < 3; ++i) {
@@ -145,6 +146,18 @@ TEST(EngineChangedTable, AnOpenCursorKeepsItsVersionOrSaysSo)
         } else {
             EXPECT_EQ(recs, 0u);
         }
+        // The records at many sequence numbers at once: likewise.
+        const uint32_t seqNos[] = { kRows - 1, 2, kRows / 2 };
+        const DBIResult seqNoRead = Dbi().DbiGetRecordsAtSeqNos(bySeqNo, 3, seqNos, rows.data());
+        if (seqNoRead == DBIERR_NONE) {
+            for (uint32_t r = 0; r < 3; ++r) {
+                char title[61] = {};
+                ASSERT_EQ(Dbi().DbiGetField(bySeqNo, 2, rows.data() + r * record.size(), title, nullptr),
+                    DBIERR_NONE);
+                EXPECT_EQ(std::string(title), "old " + std::to_string(seqNos[r]));
+            }
+        }
+        EXPECT_EQ(seqNoRead, change.oldVersionKept ? DBIERR_NONE : DBIERR_READERR);
         if (change.oldVersionKept) {
             EXPECT_EQ(batchRead, DBIERR_NONE);
             EXPECT_EQ(end, DBIERR_EOF);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -161,5 +162,67 @@ TEST(EngineTableVersion, IsTheVersionOpenedAndSaysWhetherItIsSettled)
     EXPECT_EQ(after.iSize, before.st_size);
     EXPECT_EQ(after.iModifiedNs, version.iModifiedNs);
     EXPECT_EQ(after.iChangedNs, version.iChangedNs);
+    EXPECT_EQ(Dbi().DbiCloseCursor(&cur), DBIERR_NONE);
+}
+
+// Many records at their sequence numbers in one call: each where the caller asked for it, as
+// the reads one by one give it, whether the table is in memory or read from its file.
+TEST(EnginePositionedRead, ReadsManyRecordsAtTheirSequenceNumbersAtOnce)
+{
+    for (const int rows : { 40, 5000 }) {
+        SCOPED_TRACE(rows);
+        zztest::TempFolder folder;
+        WriteCountdown((folder / "t.db").string(), rows);
+        Session session(folder.Path().string());
+        hDBICur cur = InTitleOrder(session, "t.db");
+        const std::size_t size = Props(cur).iRecBufSize;
+        const std::vector<uint32_t> seqNos
+            = { uint32_t(rows), 1, 7, uint32_t(rows / 2), 7, 2, uint32_t(rows - 1), 3 };
+        std::vector<uint8_t> records(seqNos.size() * size);
+        ASSERT_EQ(Dbi().DbiGetRecordsAtSeqNos(cur, uint32_t(seqNos.size()), seqNos.data(), records.data()),
+            DBIERR_NONE);
+        for (std::size_t k = 0; k < seqNos.size(); ++k) {
+            DBIResult result = DBIERR_NONE;
+            std::vector<uint8_t> one(size);
+            ASSERT_EQ(Dbi().DbiSetToSeqNo(cur, seqNos[k]), DBIERR_NONE);
+            ASSERT_EQ(Dbi().DbiGetRecord(cur, dbiNOLOCK, one.data(), nullptr), DBIERR_NONE);
+            EXPECT_TRUE(std::equal(one.begin(), one.end(), records.begin() + std::ptrdiff_t(k * size)))
+                << seqNos[k];
+            EXPECT_EQ(IdAtSeqNo(cur, seqNos[k], result), rows + 1 - int32_t(seqNos[k]));
+        }
+        // The cursor stays where it was.
+        ASSERT_EQ(Dbi().DbiSetToSeqNo(cur, 5), DBIERR_NONE);
+        ASSERT_EQ(Dbi().DbiGetRecordsAtSeqNos(cur, 1, seqNos.data(), records.data()), DBIERR_NONE);
+        EXPECT_EQ(ReadInts(cur, 1).front(), rows - 5);
+        EXPECT_EQ(Dbi().DbiGetRecordsAtSeqNos(cur, 0, nullptr, nullptr), DBIERR_NONE);
+        EXPECT_EQ(Dbi().DbiCloseCursor(&cur), DBIERR_NONE);
+    }
+}
+
+TEST(EnginePositionedRead, ManyRecordsOutOfRangeOrFilteredOutAreRefused)
+{
+    zztest::TempFolder folder;
+    WriteCountdown((folder / "t.db").string(), 10);
+    Session session(folder.Path().string());
+    hDBICur cur = session.Open("t.db");
+    std::vector<uint8_t> records(3 * Props(cur).iRecBufSize);
+    const auto read = [&](std::vector<uint32_t> seqNos) {
+        return Dbi().DbiGetRecordsAtSeqNos(cur, uint32_t(seqNos.size()), seqNos.data(), records.data());
+    };
+    EXPECT_EQ(read({ 1, 0, 2 }), DBIERR_INVALIDPARAM);
+    EXPECT_EQ(read({ 1, 11, 2 }), DBIERR_EOF);
+    EXPECT_EQ(read({ 10, 1 }), DBIERR_NONE);
+    const uint32_t one = 1;
+    EXPECT_EQ(Dbi().DbiGetRecordsAtSeqNos(cur, 1, &one, nullptr), DBIERR_INVALIDPARAM);
+    EXPECT_EQ(Dbi().DbiGetRecordsAtSeqNos(cur, 1, nullptr, records.data()), DBIERR_INVALIDPARAM);
+    EXPECT_EQ(Dbi().DbiGetRecordsAtSeqNos(nullptr, 1, &one, records.data()), DBIERR_INVALIDHNDL);
+    const auto block = FilterBlock(1, "Id", fldINT32, std::string("\x04\0\0\0", 4));
+    hDBIFilter filter = nullptr;
+    ASSERT_EQ(
+        Dbi().DbiAddFilter(cur, 0, 1, 0, reinterpret_cast<const CANExpr *>(block.data()), nullptr, &filter),
+        DBIERR_NONE);
+    ASSERT_EQ(Dbi().DbiActivateFilter(cur, filter), DBIERR_NONE);
+    EXPECT_EQ(read({ 4 }), DBIERR_NONE);
+    EXPECT_EQ(read({ 4, 3 }), DBIERR_RECNOTFOUND);
     EXPECT_EQ(Dbi().DbiCloseCursor(&cur), DBIERR_NONE);
 }

@@ -34,10 +34,13 @@ ScanEnd BuildListsOverSpan(const DaySpan &span, const SuppressionList &suppressi
     const std::function<void(const TableDate &day, const ReminderRowModel &rows)> &visit)
 {
     ReminderRowModel rows;
+    // One scanner for every day: the digest is read once, and each due row once.
+    ZizorideVcanner scanner(ZizorideVcanner::Rows::Kept);
     TableDate day = span.first;
     // Counted rather than compared, so that a span that does not end cannot run on.
     for (int64_t left = span.Days(); left > 0; --left) {
-        if (const ScanEnd end = BuildTodaysList(rows, suppressions, day, sources); end != ScanEnd::Whole)
+        if (const ScanEnd end = BuildTodaysList(scanner, rows, suppressions, day, sources);
+            end != ScanEnd::Whole)
             return end;
         visit(day, rows);
         day = DayAfter(day);

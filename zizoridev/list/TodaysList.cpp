@@ -18,28 +18,26 @@ void AddReminderRow(ReminderRowModel &rows, std::string text, int itemValue, con
     rows.Collections().Append(record, notice, date);
 }
 
-} // namespace
-
-ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
-    const WordingSources &sources)
+// The rows of the day from `scanner`, read again from the table while it changes underneath.
+// With a source that looks names up in one batch, the rows are left untitled.
+ScanEnd ScanRows(ZizorideVcanner &scanner, ReminderRowModel &rows, const SuppressionList &suppressions,
+    const TableDate &today, const WordingSources &sources)
 {
-    // With a source that looks names up in one batch, the rows and their records come first, in
-    // title order, and their titles once the names they show have been looked up together;
-    // otherwise each row is titled as it is read.
     const bool batch = static_cast<bool>(sources.prepareLinkedNames);
     const auto title = [&](const EventRecord &record, int code, const TableDate &date) {
         return batch ? std::string() : ReminderTitle(record, code, date, sources);
     };
     ScanEnd end = ScanEnd::Whole;
     for (int attempt = 0; attempt < kListScanAttempts; ++attempt) {
-        if (attempt > 0)
-            ReopenFamilyTable(FamilyTable::Event); // the version now on disk
         rows.Clear();
-        ZizorideVcanner scanner;
         // A read again is one of a table that changed, or whose digest disagreed with it: from
-        // the table itself.
-        scanner.Open(
-            today, attempt == 0 ? ZizorideVcanner::DigestUse::Allowed : ZizorideVcanner::DigestUse::Ignored);
+        // the table itself, the version now on disk.
+        if (attempt == 0) {
+            scanner.Rescan(today);
+        } else {
+            ReopenFamilyTable(FamilyTable::Event);
+            scanner.Open(today, ZizorideVcanner::DigestUse::Ignored);
+        }
         EventRecord record;
         OccurrenceEntry entry;
         while (scanner.Next(record, entry)) {
@@ -57,16 +55,26 @@ ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressi
             }
         }
         end = scanner.End();
-        scanner.Close();
         if (end != ScanEnd::TableChanged)
             break;
+        scanner.Close(); // before the table is opened again
     }
+    return end;
+}
+
+// Empties a list that could not be read whole (saying why in the log), titles the rows a batch
+// source left untitled, and selects the first row.
+ScanEnd FinishList(ReminderRowModel &rows, ScanEnd end, const WordingSources &sources)
+{
     if (end != ScanEnd::Whole) {
         rows.Clear();
         const std::string detail = TableDescription(FamilyTable::Event) + ": " + ScanEndText(end);
         ReportError(sid::ErrorOpeningFile, detail.c_str());
     }
-    if (batch) {
+    // With a source that looks names up in one batch, the rows and their records come first, in
+    // title order, and their titles once the names they show have been looked up together;
+    // otherwise each row was titled as it was read.
+    if (sources.prepareLinkedNames) {
         const RowCollections &collections = rows.Collections();
         std::vector<int32_t> named;
         for (int i = 0; i < collections.Count(); ++i) {
@@ -81,6 +89,26 @@ ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressi
     }
     rows.Select(0);
     return end;
+}
+
+} // namespace
+
+ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
+    const WordingSources &sources)
+{
+    ScanEnd end = ScanEnd::Whole;
+    {
+        // Closed before the titles are made: its table and digest are no longer needed.
+        ZizorideVcanner scanner;
+        end = ScanRows(scanner, rows, suppressions, today, sources);
+    }
+    return FinishList(rows, end, sources);
+}
+
+ScanEnd BuildTodaysList(ZizorideVcanner &scanner, ReminderRowModel &rows, const SuppressionList &suppressions,
+    const TableDate &today, const WordingSources &sources)
+{
+    return FinishList(rows, ScanRows(scanner, rows, suppressions, today, sources), sources);
 }
 
 std::string DetailsOfSelection(const ReminderRowModel &rows, const WordingSources &sources)

@@ -20,6 +20,11 @@
 inline constexpr int kListScanAttempts = 4;
 ScanEnd BuildTodaysList(ReminderRowModel &rows, const SuppressionList &suppressions, const TableDate &today,
     const WordingSources &sources = {});
+// The same on `scanner`, for a caller that builds the lists of many days in a row: the first
+// reading of each day goes on from what the scanner's last scan found (see
+// ZizorideVcanner::Rescan), and the scanner stays open for the next day, unless the table changed.
+ScanEnd BuildTodaysList(ZizorideVcanner &scanner, ReminderRowModel &rows, const SuppressionList &suppressions,
+    const TableDate &today, const WordingSources &sources = {});
 
 // The details text of the selected row, or " " when no row is selected.
 std::string DetailsOfSelection(const ReminderRowModel &rows, const WordingSources &sources = {});

@@ -4,6 +4,11 @@
 #include "familydb/EventTableReader.h"
 #include "familydb/FamilyDatabase.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
 namespace {
 
 ScanEnd EndOf(DBIResult result)
@@ -27,6 +32,8 @@ std::string EventDigestPath()
 
 // The digest being read, or the one being gathered by a scan of the whole table.
 struct ZizorideVcanner::DigestScan {
+    static constexpr uint32_t kNotRead = UINT32_MAX;
+
     TBLVersion version {};
     uint32_t rowCount = 0;
     bool reading = false; // the rows come from `digest`
@@ -34,6 +41,19 @@ struct ZizorideVcanner::DigestScan {
     EventDigest digest;
     std::size_t next = 0; // the digest row to look at next
     EventRecord rulesRecord; // the date rules' fields of one digest row
+
+    // The due rows of the current batch, in title order: each one's digest row, and its place
+    // among the rows read for the batch (kNotRead for a kept row).
+    std::vector<uint32_t> due;
+    std::vector<uint32_t> placeRead;
+    std::size_t dueNext = 0;
+    std::vector<uint32_t> seqNos; // of the rows read for the batch
+    std::unique_ptr<uint8_t[]> raw; // the engine's records of those rows
+    std::size_t rawRows = 0; // room in `raw`
+
+    // Rows kept for later days: keptAt[row] is the place in `kept` plus one (0: not kept).
+    std::vector<uint32_t> keptAt;
+    std::deque<EventRecord> kept;
 };
 
 std::string ScanEndText(ScanEnd end)
@@ -50,24 +70,55 @@ std::string ScanEndText(ScanEnd end)
     return {};
 }
 
-ZizorideVcanner::ZizorideVcanner() = default;
+ZizorideVcanner::ZizorideVcanner(Rows rows, std::size_t batchBytes)
+    : m_rows(rows)
+    , m_batchBytes(batchBytes)
+{
+}
 
 ZizorideVcanner::~ZizorideVcanner() { Close(); }
 
-void ZizorideVcanner::Open(const TableDate &requested, DigestUse digest)
+void ZizorideVcanner::ResetScan(const TableDate &requested)
 {
-    Close();
-    m_reader = std::make_unique<EventTableReader>();
-    const bool inTitleOrder = m_reader->OrderByField(EventTableReader::kTitleField);
+    // Every scan starts from a blank record, as the first one did: the first row's blank
+    // logical values read as false.
+    m_record = EventRecord {};
     m_window = ScanWindow(requested);
     m_firstRead = true;
     m_exhausted = false;
     m_end = ScanEnd::Whole;
     m_position = 0;
     m_count = 0;
+}
+
+void ZizorideVcanner::Open(const TableDate &requested, DigestUse digest)
+{
+    Close();
+    m_reader = std::make_unique<EventTableReader>();
+    const bool inTitleOrder = m_reader->OrderByField(EventTableReader::kTitleField);
+    ResetScan(requested);
     // A digest is in title order: a table read in another order neither uses nor makes one.
     if (inTitleOrder)
         StartDigest(digest);
+}
+
+void ZizorideVcanner::Rescan(const TableDate &requested)
+{
+    if (!m_reader) {
+        Open(requested);
+        return;
+    }
+    ResetScan(requested);
+    if (!m_digest)
+        return; // the table is read whole again
+    if (!m_digest->reading) {
+        m_digest.reset(); // a gathering cut short holds only some of the rows
+        return;
+    }
+    m_digest->next = 0;
+    m_digest->due.clear();
+    m_digest->placeRead.clear();
+    m_digest->dueNext = 0;
 }
 
 void ZizorideVcanner::StartDigest(DigestUse use)
@@ -81,6 +132,8 @@ void ZizorideVcanner::StartDigest(DigestUse use)
     scan->gathering = !scan->reading && scan->version.bSettled;
     if (scan->gathering)
         scan->digest.rows.reserve(scan->rowCount);
+    if (m_rows == Rows::Kept)
+        scan->keptAt.assign(scan->rowCount, 0);
     if (scan->reading || scan->gathering)
         m_digest = std::move(scan);
 }
@@ -100,14 +153,6 @@ bool ZizorideVcanner::ReadRow()
     return read;
 }
 
-bool ZizorideVcanner::ReadDueRow(std::size_t index)
-{
-    m_record.EventDate = TableDate(0, 0, 0);
-    m_record.FallbackDate = TableDate(0, 0, 0);
-    m_record.EndDate = TableDate(0, 0, 0);
-    return m_reader->ReadAt(static_cast<uint32_t>(index + 1), &m_record, sizeof m_record);
-}
-
 void ZizorideVcanner::Finish(ScanEnd end)
 {
     m_exhausted = true;
@@ -116,6 +161,7 @@ void ZizorideVcanner::Finish(ScanEnd end)
 
 bool ZizorideVcanner::NextRecordFromTable()
 {
+    m_current = &m_record;
     if (!ReadRow()) {
         const DBIResult result
             = m_reader->IsUsable() ? m_reader->LastReadResult() : TableOpenResult(FamilyTable::Event);
@@ -134,39 +180,98 @@ bool ZizorideVcanner::NextRecordFromTable()
     return true;
 }
 
-bool ZizorideVcanner::NextRecordFromDigest()
+bool ZizorideVcanner::ReadDueBatch()
 {
     DigestScan &scan = *m_digest;
     const std::vector<EventDigestRow> &rows = scan.digest.rows;
-    while (scan.next < rows.size()) {
+    const std::size_t rawSize = std::max<std::size_t>(m_reader->RawRowSize(), 1);
+    const std::size_t perBatch = std::max<std::size_t>(1, m_batchBytes / rawSize);
+    scan.due.clear();
+    scan.placeRead.clear();
+    scan.seqNos.clear();
+    scan.dueNext = 0;
+    while (scan.next < rows.size() && scan.seqNos.size() < perBatch) {
         const std::size_t index = scan.next++;
+        if (!scan.keptAt.empty() && scan.keptAt[index] != 0) {
+            // A kept row is the table's own: its date rules run on it once it comes up.
+            scan.due.push_back(static_cast<uint32_t>(index));
+            scan.placeRead.push_back(DigestScan::kNotRead);
+            continue;
+        }
         FillRulesFields(rows[index], scan.rulesRecord);
         if (ApplyDateRules(scan.rulesRecord, m_window, m_entries) == 0)
             continue;
-        // Due: the row itself is read, and must be the one the digest describes.
-        EventDigestRow read;
-        if (!ReadDueRow(index)) {
-            const DBIResult result = m_reader->LastReadResult();
-            Finish(result == DBIERR_NOMEMORY ? ScanEnd::TableTooLarge : ScanEnd::TableChanged);
-            return false;
-        }
-        if (!DigestRowOf(m_record, read) || !(read == rows[index])) {
-            Finish(ScanEnd::TableChanged);
-            return false;
-        }
+        scan.due.push_back(static_cast<uint32_t>(index));
+        scan.placeRead.push_back(static_cast<uint32_t>(scan.seqNos.size()));
+        scan.seqNos.push_back(static_cast<uint32_t>(index + 1));
+    }
+    if (scan.due.empty()) {
+        Finish(ScanEnd::Whole);
+        return false;
+    }
+    if (scan.seqNos.empty())
+        return true;
+    if (scan.rawRows < scan.seqNos.size()) {
+        // Left uninitialised: the engine writes every record that is used.
+        scan.rawRows = std::max(scan.seqNos.size(), std::min(perBatch, scan.rawRows * 2));
+        scan.raw.reset(new uint8_t[scan.rawRows * rawSize]);
+    }
+    if (!m_reader->ReadRawRowsAt(scan.seqNos, scan.raw.get())) {
+        const DBIResult result = m_reader->LastReadResult();
+        Finish(result == DBIERR_NOMEMORY ? ScanEnd::TableTooLarge : ScanEnd::TableChanged);
+        return false;
+    }
+    return true;
+}
+
+bool ZizorideVcanner::NextRecordFromDigest()
+{
+    DigestScan &scan = *m_digest;
+    if (scan.dueNext >= scan.due.size() && !ReadDueBatch())
+        return false;
+    const std::size_t k = scan.dueNext++;
+    const uint32_t index = scan.due[k];
+    if (scan.placeRead[k] == DigestScan::kNotRead) {
+        m_current = &scan.kept[scan.keptAt[index] - 1];
         return true;
     }
-    Finish(ScanEnd::Whole);
-    return false;
+    m_current = &m_record;
+    // The reader leaves a blank date or logical value as it finds it in the record. Dates are
+    // cleared (see ReadRow); a blank RemindOn keeps what the row before it in title order left,
+    // as in a scan of the whole table, and the digest row before this one holds that.
+    m_record.EventDate = TableDate(0, 0, 0);
+    m_record.FallbackDate = TableDate(0, 0, 0);
+    m_record.EndDate = TableDate(0, 0, 0);
+    m_record.RemindOn = index == 0 ? 0 : scan.digest.rows[index - 1].remindOn;
+    // Due: the row read must be the one the digest describes.
+    EventDigestRow read;
+    if (!m_reader->CopyRawRow(scan.raw.get() + std::size_t(scan.placeRead[k]) * m_reader->RawRowSize(),
+            &m_record, sizeof m_record)
+        || !DigestRowOf(m_record, read) || !(read == scan.digest.rows[index])) {
+        Finish(ScanEnd::TableChanged);
+        return false;
+    }
+    if (!scan.keptAt.empty() && (scan.kept.size() + 1) * sizeof(EventRecord) <= kKeptRowsBytes) {
+        scan.kept.push_back(m_record);
+        scan.keptAt[index] = static_cast<uint32_t>(scan.kept.size());
+    }
+    return true;
 }
 
 void ZizorideVcanner::SaveDigest()
 {
     DigestScan &scan = *m_digest;
     // Every row of the version read, or none.
-    if (scan.gathering && scan.digest.rows.size() == scan.rowCount) {
+    const bool whole = scan.gathering && scan.digest.rows.size() == scan.rowCount;
+    if (whole) {
         scan.digest.version = scan.version;
         EventDigestFile::Write(EventDigestPath(), scan.digest); // a folder that cannot be written keeps none
+    }
+    if (whole && m_rows == Rows::Kept) {
+        // The scans of later days run on it, as they would on the file just written.
+        scan.gathering = false;
+        scan.reading = true;
+        return;
     }
     m_digest.reset();
 }
@@ -180,10 +285,10 @@ bool ZizorideVcanner::Next(EventRecord &record, OccurrenceEntry &entry)
         if (!read)
             return false;
         // The date rules fill the slots from the first on and leave no entry after the last.
-        m_count = static_cast<std::size_t>(ApplyDateRules(m_record, m_window, m_entries));
+        m_count = static_cast<std::size_t>(ApplyDateRules(*m_current, m_window, m_entries));
         m_position = 0;
     }
-    record = m_record;
+    record = *m_current;
     entry = m_entries[m_position++];
     return true;
 }
@@ -195,6 +300,7 @@ void ZizorideVcanner::Close()
         m_reader.reset();
     }
     m_digest.reset();
+    m_current = &m_record;
     m_position = 0;
     m_count = 0;
 }

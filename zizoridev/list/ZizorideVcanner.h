@@ -32,14 +32,26 @@ std::string ScanEndText(ScanEnd end);
 // TableChanged, so that the caller reads the table again, then without the digest. A scan of the
 // whole table saves the digest of the version it read, once that version is old enough to be
 // told apart from a later change.
+//
+// The due rows are read in batches of about `batchBytes` of the engine's records, each batch in
+// the order the rows lie in the file with the table's identity checked once for it, and handed
+// out in title order. A scanner that keeps rows (for the lists of many days in a row, see
+// Rescan) keeps the rows it read, up to kKeptRowsBytes of records, so that a row due on many
+// days is read and checked once.
 class ZizorideVcanner {
 public:
     enum class DigestUse {
         Allowed, //!< a valid digest is used
         Ignored, //!< the whole table is read (and its digest saved)
     };
+    enum class Rows {
+        Read, //!< each scan reads the rows it needs
+        Kept, //!< rows read are kept for the scans of later days
+    };
+    static constexpr std::size_t kDefaultBatchBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kKeptRowsBytes = std::size_t(64) << 20;
 
-    ZizorideVcanner();
+    explicit ZizorideVcanner(Rows rows = Rows::Read, std::size_t batchBytes = kDefaultBatchBytes);
     ~ZizorideVcanner();
     ZizorideVcanner(const ZizorideVcanner &) = delete;
     ZizorideVcanner &operator=(const ZizorideVcanner &) = delete;
@@ -47,6 +59,10 @@ public:
     // Starts a scan for the requested date, closing any scan still open. Always succeeds; a table
     // that cannot be read simply yields nothing.
     void Open(const TableDate &requested, DigestUse digest = DigestUse::Allowed);
+    // Starts a scan for another day on what the last scan of this scanner found: its reader, the
+    // digest it read or saved, and the rows it kept. Without an open reader, Open with the digest
+    // allowed.
+    void Rescan(const TableDate &requested);
 
     // The next pair, or false when the table is exhausted (or no scan is open).
     bool Next(EventRecord &record, OccurrenceEntry &entry);
@@ -62,13 +78,18 @@ private:
     struct DigestScan;
 
     bool ReadRow();
-    bool ReadDueRow(std::size_t index);
     bool NextRecordFromTable();
     bool NextRecordFromDigest();
+    // The next due rows of the digest, the rows not kept read from the table; false at the end
+    // of the digest or when the read failed (the scan then has ended).
+    bool ReadDueBatch();
+    void ResetScan(const TableDate &requested);
     void StartDigest(DigestUse use);
     void SaveDigest();
     void Finish(ScanEnd end);
 
+    Rows m_rows;
+    std::size_t m_batchBytes;
     ScanWindow m_window;
     bool m_firstRead = true;
     bool m_exhausted = false; // reading stops at the first row that cannot be read
@@ -76,7 +97,8 @@ private:
     std::unique_ptr<EventTableReader> m_reader;
     std::unique_ptr<DigestScan> m_digest;
     EventRecord m_record;
+    const EventRecord *m_current = &m_record; // the row being handed out: m_record or a kept row
     OccurrenceEntries m_entries {};
     std::size_t m_position = 0;
-    std::size_t m_count = 0; // entries of m_record, from slot 0
+    std::size_t m_count = 0; // entries of *m_current, from slot 0
 };

@@ -7,6 +7,7 @@
 #include "familydb/FamilyDatabase.h"
 #include "tools/kinloomdb/GeneratedDatabases.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
+#include "zizoridev/list/DaySpan.h"
 #include "zizoridev/list/TodaysList.h"
 
 #include <fcntl.h>
@@ -47,11 +48,15 @@ struct Scan {
     ScanEnd end = ScanEnd::Whole;
 };
 
-Scan ScanDay(const TableDate &day, ZizorideVcanner::DigestUse use = ZizorideVcanner::DigestUse::Allowed)
+// A scan of the day on `scanner`: opened afresh, or going on from its last scan.
+Scan ScanWith(ZizorideVcanner &scanner, const TableDate &day, bool goOn,
+    ZizorideVcanner::DigestUse use = ZizorideVcanner::DigestUse::Allowed)
 {
     Scan scan;
-    ZizorideVcanner scanner;
-    scanner.Open(day, use);
+    if (goOn)
+        scanner.Rescan(day);
+    else
+        scanner.Open(day, use);
     scan.usedDigest = scanner.UsesDigest();
     EventRecord record;
     OccurrenceEntry entry;
@@ -60,6 +65,25 @@ Scan ScanDay(const TableDate &day, ZizorideVcanner::DigestUse use = ZizorideVcan
             entry.occurrence.Month(), entry.occurrence.Year() });
     scan.end = scanner.End();
     return scan;
+}
+
+Scan ScanDay(const TableDate &day, ZizorideVcanner::DigestUse use = ZizorideVcanner::DigestUse::Allowed)
+{
+    ZizorideVcanner scanner;
+    return ScanWith(scanner, day, false, use);
+}
+
+// Each row of a list: its text, picture code, record key and date.
+std::vector<std::string> RowsOf(const ReminderRowModel &rows)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TableDate &date = *rows.Collections().DateAt(i);
+        out.push_back(rows.TextAt(i) + " | " + std::to_string(rows.ItemValueAt(i)) + " | "
+            + std::to_string(rows.Collections().RecordAt(i)->EventId) + " | " + std::to_string(date.Year())
+            + "-" + std::to_string(date.Month()) + "-" + std::to_string(date.Day()));
+    }
+    return out;
 }
 
 // Events that fall on 10 March (or are due a notice on it) among many that do not; well over
@@ -133,21 +157,80 @@ TEST_F(SavedDigest, GivesWhatTheWholeTableGivesOnEveryDay)
     OpenDatabase(kinloomdb::RandomDescription(counts)["events"], true);
     const std::string tableBefore = zztest::ReadFile(Table());
     SaveDigest();
+    // The due rows read a megabyte's worth at a time, a few rows at a time, and a few at a time
+    // by a scanner that goes on from day to day keeping the rows it read.
+    ZizorideVcanner fewAtATime(ZizorideVcanner::Rows::Read, 2000);
+    ZizorideVcanner keeping(ZizorideVcanner::Rows::Kept, 2000);
     int pairs = 0;
     for (TableDate day(2026, 1, 1); day.Month() <= 12; day = TableDate(2026, day.Month() + 1, 1)) {
         for (const int d : { 1, 7, 15, 28 }) {
             const TableDate date(2026, day.Month(), d);
+            SCOPED_TRACE(std::to_string(date.Month()) + "-" + std::to_string(date.Day()));
             const Scan whole = ScanDay(date, ZizorideVcanner::DigestUse::Ignored);
-            const Scan digest = ScanDay(date);
-            ASSERT_TRUE(digest.usedDigest);
-            EXPECT_EQ(digest.end, ScanEnd::Whole);
-            EXPECT_EQ(digest.pairs, whole.pairs) << date.Year() << "-" << date.Month() << "-" << date.Day();
+            const Scan scans[]
+                = { ScanDay(date), ScanWith(fewAtATime, date, false), ScanWith(keeping, date, true) };
+            for (const Scan &digest : scans) {
+                SCOPED_TRACE(&digest - scans);
+                ASSERT_TRUE(digest.usedDigest);
+                EXPECT_EQ(digest.end, ScanEnd::Whole);
+                EXPECT_EQ(digest.pairs, whole.pairs);
+            }
             pairs += static_cast<int>(whole.pairs.size());
         }
     }
     EXPECT_GT(pairs, 1000);
     EXPECT_EQ(zztest::ReadFile(Table()), tableBefore) << "the table itself is never written";
     EXPECT_EQ(ReadLog(), "");
+}
+
+// The lists of a span of days, built on one scanner that goes on from day to day, are those of
+// each day built on its own: on a saved digest, on the digest the first day's whole scan
+// gathered, and when a due row of the digest differs from the table.
+TEST_F(SavedDigest, ASpanListsWhatEachDayListsOnItsOwn)
+{
+    kinloomdb::RandomCounts counts;
+    counts.events = 1500;
+    counts.seed = 11;
+    const json events = kinloomdb::RandomDescription(counts)["events"];
+    const DaySpan span { TableDate(2026, 2, 20), TableDate(2026, 3, 12) };
+    struct Start {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const std::vector<Start> starts = {
+        { "a saved digest", [] {} },
+        { "no digest yet", [this] { fs::remove(DigestPath()); } },
+        { "a digest with a due row that differs",
+            [this] {
+                const std::string text = zztest::ReadFile(DigestPath());
+                EventDigest digest;
+                ASSERT_TRUE(EventDigestFile::Parse(std::vector<uint8_t>(text.begin(), text.end()), digest));
+                for (EventDigestRow &row : digest.rows)
+                    row.eventId += 1;
+                ASSERT_TRUE(EventDigestFile::Write(DigestPath().string(), digest));
+            } },
+    };
+    for (const Start &start : starts) {
+        SCOPED_TRACE(start.name);
+        OpenDatabase(events, true);
+        SaveDigest();
+        std::vector<std::vector<std::string>> expected;
+        ReminderRowModel rows;
+        for (TableDate day = span.first; day.Month() < 3 || day.Day() <= 12; day = DayAfter(day)) {
+            ASSERT_EQ(BuildTodaysList(rows, SuppressionList {}, day, TestSources()), ScanEnd::Whole);
+            expected.push_back(RowsOf(rows));
+        }
+        start.apply();
+        if (HasFatalFailure())
+            return;
+        std::vector<std::vector<std::string>> listed;
+        EXPECT_EQ(BuildListsOverSpan(span, SuppressionList {}, TestSources(),
+                      [&](const TableDate &, const ReminderRowModel &day) { listed.push_back(RowsOf(day)); }),
+            ScanEnd::Whole);
+        EXPECT_EQ(listed, expected);
+        EXPECT_TRUE(ScanDay(span.first).usedDigest) << "a good digest is saved";
+        TearDown();
+    }
 }
 
 TEST_F(SavedDigest, ATableChangedMomentsBeforeItWasOpenedGetsNone)
