@@ -1,6 +1,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/StagedProgramFolder.h"
 #include "tests/support/TempFolder.h"
+#include "tools/kinloomdb/GeneratedDatabases.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 
 #include <gtest/gtest.h>
@@ -236,3 +237,29 @@ TEST(TestSupport, StagedFolderRunsProgramsWithTheirEnvironment)
 }
 
 } // namespace
+
+// `random` writes each row as it draws it; the description of the same counts (which benchmarks
+// write through WriteDatabase) must give the very same tables, with people and families linked.
+TEST(KinloomDb, RandomTablesAreThoseOfTheRandomDescription)
+{
+    zztest::TempFolder folder;
+    kinloomdb::RandomCounts counts;
+    counts.events = 400;
+    counts.individuals = 120;
+    counts.families = 30;
+    counts.links = 500;
+    counts.seed = 11;
+    std::string error;
+    ASSERT_TRUE(kinloomdb::WriteRandomDatabase(counts, (folder / "rows").string(), error)) << error;
+    ASSERT_TRUE(
+        kinloomdb::WriteDatabase(kinloomdb::RandomDescription(counts), (folder / "json").string(), error))
+        << error;
+    for (const char *table : { "_event.db", "_ind.db", "_family.db", "_nmevt.db", "_holiday.db" }) {
+        const auto rows = Dump(folder / "rows" / table);
+        ASSERT_EQ(rows.exitCode, 0) << table << ": " << rows.err;
+        EXPECT_EQ(rows.out, Dump(folder / "json" / table).out) << table;
+    }
+    const std::string links = Dump(folder / "rows" / "_nmevt.db").out;
+    EXPECT_NE(links.find("\ttrue\n"), std::string::npos);
+    EXPECT_NE(links.find("\tfalse\n"), std::string::npos);
+}
