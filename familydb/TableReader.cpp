@@ -220,6 +220,16 @@ bool TableReader::ReadRawRowsAt(std::span<const uint32_t> seqNos, uint8_t *raw)
     return true;
 }
 
+bool TableReader::CopyRawRow(const uint8_t *raw, void *record, std::size_t capacity)
+{
+    if (!m_layoutMatches || raw == nullptr || record == nullptr)
+        return false;
+    if (m_fieldsAtOnce && PackAtOnce(FieldsCopied(capacity), raw, static_cast<uint8_t *>(record)))
+        return true;
+    // An engine without the one-call read packs field by field, over a copy.
+    return !m_fieldsAtOnce && CopyRecord(raw, record, capacity);
+}
+
 bool TableReader::RowCount(uint32_t &rows) const
 {
     CURProps props {};

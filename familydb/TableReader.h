@@ -87,10 +87,10 @@ public:
     // read one by one.
     bool ReadRawRowsAt(std::span<const uint32_t> seqNos, uint8_t *raw);
     std::size_t RawRowSize() const { return m_props.iRecBufSize; }
-    bool CopyRawRow(const uint8_t *raw, void *record, std::size_t capacity)
-    {
-        return m_layoutMatches && CopyRecord(raw, record, capacity);
-    }
+    // Packed straight into the record, without the copy over the caller's slots that a read
+    // needs to leave the record untouched when it fails: a copy that fails may have written part
+    // of the record, for a caller that then drops it.
+    bool CopyRawRow(const uint8_t *raw, void *record, std::size_t capacity);
     // The rows of the table, and the version of its file, as the reader's cursor sees them;
     // false without a cursor or from an engine that cannot say.
     bool RowCount(uint32_t &rows) const;

@@ -38,20 +38,20 @@ ScanEnd ScanRows(ZizorideVcanner &scanner, ReminderRowModel &rows, const Suppres
             ReopenFamilyTable(FamilyTable::Event);
             scanner.Open(today, ZizorideVcanner::DigestUse::Ignored);
         }
-        EventRecord record;
+        const EventRecord *record = nullptr;
         OccurrenceEntry entry;
         while (scanner.Next(record, entry)) {
             if (entry.kind == OccurrenceNotice) {
                 const TableDate occurrence(
                     entry.occurrence.Year(), entry.occurrence.Month(), entry.occurrence.Day());
-                if (suppressions.IsSuppressed(static_cast<uint32_t>(record.EventId), occurrence))
+                if (suppressions.IsSuppressed(static_cast<uint32_t>(record->EventId), occurrence))
                     continue;
-                AddReminderRow(rows, title(record, EventNoticeRow, occurrence), EventNoticeRow, record, true,
-                    occurrence);
+                AddReminderRow(rows, title(*record, EventNoticeRow, occurrence), EventNoticeRow, *record,
+                    true, occurrence);
             } else if (entry.kind == OccurrenceToday) {
                 // A row that falls today is always shown, dismissed or not.
-                const int16_t code = OwnTypeCode(record);
-                AddReminderRow(rows, title(record, code, today), code, record, false, today);
+                const int16_t code = OwnTypeCode(*record);
+                AddReminderRow(rows, title(*record, code, today), code, *record, false, today);
             }
         }
         end = scanner.End();

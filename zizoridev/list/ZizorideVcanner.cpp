@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -51,9 +51,15 @@ struct ZizorideVcanner::DigestScan {
     std::unique_ptr<uint8_t[]> raw; // the engine's records of those rows
     std::size_t rawRows = 0; // room in `raw`
 
-    // Rows kept for later days: keptAt[row] is the place in `kept` plus one (0: not kept).
-    std::vector<uint32_t> keptAt;
-    std::deque<EventRecord> kept;
+    // Rows kept for later days, each at its place in title order (so that a scan goes through
+    // them front to back); the room is left untouched until a row is kept in it.
+    std::vector<uint8_t> kept; // 1 for a row kept, by digest row; empty: none are kept
+    std::unique_ptr<uint8_t[]> keptRows;
+
+    EventRecord *KeptRow(std::size_t index)
+    {
+        return reinterpret_cast<EventRecord *>(keptRows.get() + index * sizeof(EventRecord));
+    }
 };
 
 std::string ScanEndText(ScanEnd end)
@@ -132,8 +138,10 @@ void ZizorideVcanner::StartDigest(DigestUse use)
     scan->gathering = !scan->reading && scan->version.bSettled;
     if (scan->gathering)
         scan->digest.rows.reserve(scan->rowCount);
-    if (m_rows == Rows::Kept)
-        scan->keptAt.assign(scan->rowCount, 0);
+    if (m_rows == Rows::Kept && std::size_t(scan->rowCount) * sizeof(EventRecord) <= kKeptRowsBytes) {
+        scan->kept.assign(scan->rowCount, 0);
+        scan->keptRows.reset(new uint8_t[std::size_t(scan->rowCount) * sizeof(EventRecord)]);
+    }
     if (scan->reading || scan->gathering)
         m_digest = std::move(scan);
 }
@@ -192,7 +200,7 @@ bool ZizorideVcanner::ReadDueBatch()
     scan.dueNext = 0;
     while (scan.next < rows.size() && scan.seqNos.size() < perBatch) {
         const std::size_t index = scan.next++;
-        if (!scan.keptAt.empty() && scan.keptAt[index] != 0) {
+        if (!scan.kept.empty() && scan.kept[index] != 0) {
             // A kept row is the table's own: its date rules run on it once it comes up.
             scan.due.push_back(static_cast<uint32_t>(index));
             scan.placeRead.push_back(DigestScan::kNotRead);
@@ -232,29 +240,31 @@ bool ZizorideVcanner::NextRecordFromDigest()
     const std::size_t k = scan.dueNext++;
     const uint32_t index = scan.due[k];
     if (scan.placeRead[k] == DigestScan::kNotRead) {
-        m_current = &scan.kept[scan.keptAt[index] - 1];
+        m_current = scan.KeptRow(index);
         return true;
     }
-    m_current = &m_record;
+    // A row read is kept in its place, or read into m_record.
+    EventRecord &record = scan.kept.empty() ? m_record : *scan.KeptRow(index);
+    if (&record != &m_record)
+        std::memcpy(&record, &m_record, sizeof record); // what a blank field keeps (see below)
+    m_current = &record;
     // The reader leaves a blank date or logical value as it finds it in the record. Dates are
     // cleared (see ReadRow); a blank RemindOn keeps what the row before it in title order left,
     // as in a scan of the whole table, and the digest row before this one holds that.
-    m_record.EventDate = TableDate(0, 0, 0);
-    m_record.FallbackDate = TableDate(0, 0, 0);
-    m_record.EndDate = TableDate(0, 0, 0);
-    m_record.RemindOn = index == 0 ? 0 : scan.digest.rows[index - 1].remindOn;
+    record.EventDate = TableDate(0, 0, 0);
+    record.FallbackDate = TableDate(0, 0, 0);
+    record.EndDate = TableDate(0, 0, 0);
+    record.RemindOn = index == 0 ? 0 : scan.digest.rows[index - 1].remindOn;
     // Due: the row read must be the one the digest describes.
     EventDigestRow read;
-    if (!m_reader->CopyRawRow(scan.raw.get() + std::size_t(scan.placeRead[k]) * m_reader->RawRowSize(),
-            &m_record, sizeof m_record)
-        || !DigestRowOf(m_record, read) || !(read == scan.digest.rows[index])) {
+    if (!m_reader->CopyRawRow(
+            scan.raw.get() + std::size_t(scan.placeRead[k]) * m_reader->RawRowSize(), &record, sizeof record)
+        || !DigestRowOf(record, read) || !(read == scan.digest.rows[index])) {
         Finish(ScanEnd::TableChanged);
         return false;
     }
-    if (!scan.keptAt.empty() && (scan.kept.size() + 1) * sizeof(EventRecord) <= kKeptRowsBytes) {
-        scan.kept.push_back(m_record);
-        scan.keptAt[index] = static_cast<uint32_t>(scan.kept.size());
-    }
+    if (!scan.kept.empty())
+        scan.kept[index] = 1;
     return true;
 }
 
@@ -278,6 +288,15 @@ void ZizorideVcanner::SaveDigest()
 
 bool ZizorideVcanner::Next(EventRecord &record, OccurrenceEntry &entry)
 {
+    const EventRecord *current = nullptr;
+    if (!Next(current, entry))
+        return false;
+    record = *current;
+    return true;
+}
+
+bool ZizorideVcanner::Next(const EventRecord *&record, OccurrenceEntry &entry)
+{
     if (!m_reader || m_exhausted)
         return false;
     while (m_position >= m_count) {
@@ -288,7 +307,7 @@ bool ZizorideVcanner::Next(EventRecord &record, OccurrenceEntry &entry)
         m_count = static_cast<std::size_t>(ApplyDateRules(*m_current, m_window, m_entries));
         m_position = 0;
     }
-    record = *m_current;
+    record = m_current;
     entry = m_entries[m_position++];
     return true;
 }

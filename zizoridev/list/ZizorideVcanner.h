@@ -66,6 +66,9 @@ public:
 
     // The next pair, or false when the table is exhausted (or no scan is open).
     bool Next(EventRecord &record, OccurrenceEntry &entry);
+    // The same without a copy of the record: `record` points at the scanner's row, which stays
+    // until the next call of Next, Open, Rescan or Close.
+    bool Next(const EventRecord *&record, OccurrenceEntry &entry);
     // Once Next has said false: why.
     ScanEnd End() const { return m_end; }
     // Whether the scan runs on a saved digest.
