@@ -292,7 +292,10 @@ std::vector<KinloomTable> BuildTables(const json &description, uint16_t &codePag
         Value remindCount = Blank {};
         if (e.Has("notice")) {
             const Reader n(e.At("notice"), e.Place() + ".notice", codePage);
-            remindOn = true;
+            // "on": false leaves RemindOn blank beside a count and unit, as a table written by
+            // another program may hold them.
+            if (!n.Has("on") || n.At("on") != false)
+                remindOn = true;
             remindCount = n.Integer("count", 0, kInt16Max);
             remindUnit = n.Code("unit", kNoticeUnits, 1, 2);
             if (std::holds_alternative<Blank>(remindUnit))

@@ -150,12 +150,14 @@ bool ZizorideVcanner::UsesDigest() const { return m_digest && m_digest->reading;
 
 bool ZizorideVcanner::ReadRow()
 {
-    // The reader leaves a blank date field as it finds it in the buffer, so without this a row
-    // with no end date would inherit the end date of the row before it. Blank dates read as
-    // {0, 0, 0}: no date, no fallback year, no end.
+    // The reader leaves a blank date or logical field as it finds it in the buffer, so without
+    // this a row with no end date would inherit the end date of the row before it, and a row with
+    // a blank "remind on" its advance notices. Blank dates read as {0, 0, 0}: no date, no
+    // fallback year, no end; a blank "remind on" as no notice.
     m_record.EventDate = TableDate(0, 0, 0);
     m_record.FallbackDate = TableDate(0, 0, 0);
     m_record.EndDate = TableDate(0, 0, 0);
+    m_record.RemindOn = 0;
     const bool read = m_firstRead ? m_reader->ReadFirst(m_record) : m_reader->ReadNext(m_record);
     m_firstRead = false;
     return read;
@@ -248,13 +250,12 @@ bool ZizorideVcanner::NextRecordFromDigest()
     if (&record != &m_record)
         std::memcpy(&record, &m_record, sizeof record); // what a blank field keeps (see below)
     m_current = &record;
-    // The reader leaves a blank date or logical value as it finds it in the record. Dates are
-    // cleared (see ReadRow); a blank RemindOn keeps what the row before it in title order left,
-    // as in a scan of the whole table, and the digest row before this one holds that.
+    // The reader leaves a blank date or logical value as it finds it in the record: both are
+    // cleared first, as in a scan of the whole table (see ReadRow).
     record.EventDate = TableDate(0, 0, 0);
     record.FallbackDate = TableDate(0, 0, 0);
     record.EndDate = TableDate(0, 0, 0);
-    record.RemindOn = index == 0 ? 0 : scan.digest.rows[index - 1].remindOn;
+    record.RemindOn = 0;
     // Due: the row read must be the one the digest describes.
     EventDigestRow read;
     if (!m_reader->CopyRawRow(

@@ -90,6 +90,25 @@ TEST_F(Scanner, BlankDatesAreNotInherited)
         << "a row without a date yields nothing, even after a row with one";
 }
 
+// Nor may a row whose "remind on" is blank take the notices of the row before it: the same
+// table is read whole and, the second time, through its saved digest.
+TEST_F(Scanner, ABlankRemindOnGivesNoNotice)
+{
+    OpenDatabase(
+        json::array({
+            { { "id", 1 }, { "title", "a with notice" }, { "type", "plain" }, { "date", "1990-03-20" },
+                { "repeat", "yearly" }, { "notice", { { "count", 14 }, { "unit", "days" } } } },
+            { { "id", 2 }, { "title", "b blank remind on" }, { "type", "plain" }, { "date", "1990-03-21" },
+                { "repeat", "yearly" },
+                { "notice", { { "count", 14 }, { "unit", "days" }, { "on", false } } } },
+        }),
+        /*settled=*/true);
+    const std::vector<Pair> expected = { { "a with notice", OccurrenceNotice, 20, 3, 1999 } };
+    ZizorideVcanner scanner;
+    EXPECT_EQ(Scan(scanner, 10, 3, 1999), expected) << "the whole table";
+    EXPECT_EQ(Scan(scanner, 10, 3, 1999), expected) << "the saved digest";
+}
+
 TEST_F(Scanner, EmptyTableAndUnopenedScanner)
 {
     OpenDatabase(json::array());
