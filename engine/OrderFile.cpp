@@ -125,23 +125,6 @@ namespace {
 
 } // namespace
 
-// Catches a file damaged after it was written (it is replaced whole, never written in
-// place); eight bytes at a time, so that megabytes of orderings cost little to check.
-uint64_t Checksum(const uint8_t *data, std::size_t size)
-{
-    uint64_t hash = 14695981039346656037ull;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, data + i, sizeof word);
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
-    }
-    for (; i < size; ++i)
-        hash = (hash ^ data[i]) * 1099511628211ull;
-    return hash;
-}
-
 std::string PathFor(const std::string &tablePath) { return tablePath + DBI_ORDERS_SUFFIX; }
 
 bool IdentityIsSettled(const paradox::FileIdentity &identity, int64_t openedAtNs)
@@ -186,7 +169,7 @@ std::vector<uint8_t> Format(const SavedOrders &orders)
         w.PutAll(o.search);
         w.PutAll(o.keys);
     }
-    w.Put(Checksum(w.Bytes().data(), w.Bytes().size()));
+    w.Put(OwnFileChecksum(w.Bytes().data(), w.Bytes().size()));
     return std::move(w.Bytes());
 }
 
@@ -199,7 +182,7 @@ bool Parse(const std::vector<uint8_t> &bytes, SavedOrders &out)
     const std::size_t body = bytes.size() - sizeof(uint64_t);
     uint64_t checksum = 0;
     std::memcpy(&checksum, bytes.data() + body, sizeof checksum);
-    if (checksum != Checksum(bytes.data(), body))
+    if (checksum != OwnFileChecksum(bytes.data(), body))
         return false; // cut short, or damaged
     Reader r(bytes.data() + sizeof kMagic, body - sizeof kMagic);
     uint32_t revision = 0;

@@ -49,8 +49,6 @@ namespace OrderFile {
     // record once), so that a damaged file can give a wrong order at worst, never a read out of
     // bounds.
     bool Parse(const std::vector<uint8_t> &bytes, SavedOrders &out);
-    // The checksum a file ends with, over everything before it.
-    uint64_t Checksum(const uint8_t *data, std::size_t size);
     bool Read(const std::string &path, SavedOrders &out);
 
     std::vector<uint8_t> Format(const SavedOrders &orders);

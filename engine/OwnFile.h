@@ -18,6 +18,11 @@ enum class Durability {
 // else holds the name (a FIFO, a device, a folder, a link) is left alone and the call fails.
 bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size, Durability durability);
 
+// The checksum an own file ends with, over everything before it: it catches a file damaged
+// after it was written (such files are replaced whole, never written in place). Eight bytes at
+// a time, so that megabytes of records cost little to check.
+uint64_t OwnFileChecksum(const uint8_t *data, std::size_t size);
+
 // What reading one of the engine's own files found.
 enum class OwnFileRead {
     Read, //!< the whole file is in `out`

@@ -102,23 +102,6 @@ namespace EventDigestFile {
 
 std::string PathFor(const std::string &tablePath) { return tablePath + kEventDigestSuffix; }
 
-// Catches a file damaged after it was written (it is replaced whole, never written in place);
-// eight bytes at a time, so that megabytes of rows cost little to check.
-uint64_t Checksum(const uint8_t *data, std::size_t size)
-{
-    uint64_t hash = 14695981039346656037ull;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, data + i, sizeof word);
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
-    }
-    for (; i < size; ++i)
-        hash = (hash ^ data[i]) * 1099511628211ull;
-    return hash;
-}
-
 std::vector<uint8_t> Format(const EventDigest &digest)
 {
     const std::size_t rowBytes = digest.rows.size() * sizeof(EventDigestRow);
@@ -137,7 +120,7 @@ std::vector<uint8_t> Format(const EventDigest &digest)
     if (rowBytes > 0)
         std::memcpy(at, digest.rows.data(), rowBytes);
     at += rowBytes;
-    Put(at, Checksum(bytes.data(), kHeaderBytes + rowBytes));
+    Put(at, engine::OwnFileChecksum(bytes.data(), kHeaderBytes + rowBytes));
     return bytes;
 }
 
@@ -149,7 +132,7 @@ bool Parse(const std::vector<uint8_t> &bytes, EventDigest &out)
     const std::size_t body = bytes.size() - kChecksumBytes;
     uint64_t checksum = 0;
     std::memcpy(&checksum, bytes.data() + body, sizeof checksum);
-    if (checksum != Checksum(bytes.data(), body))
+    if (checksum != engine::OwnFileChecksum(bytes.data(), body))
         return false; // cut short, or damaged
     const uint8_t *at = bytes.data() + sizeof kMagic;
     if (Get<uint32_t>(at) != kRevision || Get<uint32_t>(at) != kByteOrderMark)

@@ -58,8 +58,6 @@ namespace EventDigestFile {
 std::string PathFor(const std::string &tablePath);
 
 std::vector<uint8_t> Format(const EventDigest &digest);
-// The checksum a file ends with, over everything before it.
-uint64_t Checksum(const uint8_t *data, std::size_t size);
 // False for anything that is not a whole, intact digest of this revision.
 bool Parse(const std::vector<uint8_t> &bytes, EventDigest &out);
 

@@ -3,6 +3,7 @@
 // read again unchanged. The input is the file between its eight-byte magic and its checksum,
 // which the target adds, so that the parser is reached.
 
+#include "engine/OwnFile.h"
 #include "familydb/EventDigest.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::vector<uint8_t> bytes = { 'Z', 'Z', 'D', 'I', 'G', 'E', 'S', 'T' };
     bytes.insert(bytes.end(), data, data + size);
-    const uint64_t checksum = EventDigestFile::Checksum(bytes.data(), bytes.size());
+    const uint64_t checksum = engine::OwnFileChecksum(bytes.data(), bytes.size());
     const auto *sum = reinterpret_cast<const uint8_t *>(&checksum);
     bytes.insert(bytes.end(), sum, sum + sizeof checksum);
 

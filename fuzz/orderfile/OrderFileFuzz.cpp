@@ -4,6 +4,7 @@
 // eight-byte magic and its checksum, which the target adds, so that the parser is reached.
 
 #include "engine/OrderFile.h"
+#include "engine/OwnFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::vector<uint8_t> bytes = { 'Z', 'Z', 'O', 'R', 'D', 'E', 'R', '\n' };
     bytes.insert(bytes.end(), data, data + size);
-    const uint64_t checksum = engine::OrderFile::Checksum(bytes.data(), bytes.size());
+    const uint64_t checksum = engine::OwnFileChecksum(bytes.data(), bytes.size());
     const auto *sum = reinterpret_cast<const uint8_t *>(&checksum);
     bytes.insert(bytes.end(), sum, sum + sizeof checksum);
 

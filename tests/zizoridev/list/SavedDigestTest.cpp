@@ -3,6 +3,7 @@
 // a row the table no longer holds.
 #include "FamilyDatabaseFixture.h"
 
+#include "engine/OwnFile.h"
 #include "familydb/EventDigest.h"
 #include "familydb/FamilyDatabase.h"
 #include "tools/kinloomdb/GeneratedDatabases.h"
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -236,6 +238,11 @@ TEST_F(SavedDigest, ASpanListsWhatEachDayListsOnItsOwn)
 TEST_F(SavedDigest, ATableChangedMomentsBeforeItWasOpenedGetsNone)
 {
     OpenDatabase(Events("e "));
+    // A modification time ahead of the clock: the table looks just changed however long this
+    // machine took from writing it to opening it.
+    const struct timespec times[2] = { { 0, UTIME_OMIT }, { std::time(nullptr) + 3600, 0 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, Table().c_str(), times, 0), 0);
+    ReopenDatabase("custom");
     EXPECT_FALSE(ScanDay(kDay).usedDigest);
     EXPECT_FALSE(fs::exists(DigestPath()));
 }
@@ -386,7 +393,7 @@ TEST_F(SavedDigest, ADamagedFileOrSomethingElseUnderItsNameIsIgnored)
             [&](const fs::path &d, const fs::path &) {
                 rewrite(d, [](std::vector<uint8_t> &b) {
                     b[8] += 1; // the revision, right after the magic
-                    const uint64_t sum = EventDigestFile::Checksum(b.data(), b.size() - 8);
+                    const uint64_t sum = engine::OwnFileChecksum(b.data(), b.size() - 8);
                     std::memcpy(b.data() + b.size() - 8, &sum, sizeof sum);
                 });
             },
