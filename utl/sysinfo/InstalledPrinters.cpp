@@ -1,5 +1,6 @@
 #include "utl/sysinfo/InstalledPrinters.h"
 
+#include "utl/sysinfo/FilePrefix.h"
 #include "utl/sysinfo/LinuxFactParsers.h"
 #include "utl/sysinfo/PrinterGathering.h"
 
@@ -19,18 +20,6 @@ namespace {
     // A driver file is a few hundred kilobytes; anything longer is not one.
     constexpr std::size_t MaxDriverFileSize = 4u * 1024 * 1024;
 
-    std::string ReadDriverText(const std::string &path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string text;
-        char buffer[4096];
-        while (in && text.size() < MaxDriverFileSize) {
-            in.read(buffer, sizeof buffer);
-            text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        }
-        return text;
-    }
-
     std::optional<PrinterDriverFile> ReadDriverFile(const std::string &path, std::optional<FileTime> modified)
     {
         std::ifstream in(path, std::ios::binary);
@@ -40,7 +29,7 @@ namespace {
         PrinterDriverFile file;
         file.size = static_cast<std::uint64_t>(info.st_size);
         file.modified = modified.value_or(FileTime(std::chrono::seconds(info.st_mtim.tv_sec)));
-        file.text = ReadDriverText(path);
+        file.text = ReadFilePrefix(path, MaxDriverFileSize);
         return file;
     }
 

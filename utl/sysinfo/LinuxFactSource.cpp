@@ -6,6 +6,7 @@
 #include "utl/WBoxID.h"
 
 #include "utl/sysinfo/FileListing.h"
+#include "utl/sysinfo/FilePrefix.h"
 #include "utl/sysinfo/InstalledPrinters.h"
 #include "utl/sysinfo/LinuxFactParsers.h"
 #include "utl/sysinfo/MountedDrives.h"
@@ -23,7 +24,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 namespace sysinfo {
@@ -37,14 +37,7 @@ namespace {
 
     std::string ReadSmallFile(const std::filesystem::path &path)
     {
-        std::ifstream in(path, std::ios::binary);
-        std::string text;
-        char buffer[4096];
-        while (in && text.size() < MaxFactFileSize) {
-            in.read(buffer, sizeof buffer);
-            text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        }
-        return text;
+        return ReadFilePrefix(path, MaxFactFileSize);
     }
 
     FileTime ModificationTime(const struct stat &info)
