@@ -345,12 +345,8 @@ json RandomDescription(const RandomCounts &counts)
 
 bool WriteRandomDatabase(const RandomCounts &counts, const std::string &folder, std::string &error)
 {
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (made) {
-        error = "cannot create " + folder + ": " + made.message();
+    if (!CreateDatabaseFolder(folder, error))
         return false;
-    }
     pxwriter::TableOptions options;
     options.codePage = kCodePage;
     // Each table is written as its rows are drawn, so that no table is ever held whole.

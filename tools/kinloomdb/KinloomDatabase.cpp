@@ -411,16 +411,23 @@ std::vector<KinloomTable> BuildTables(const json &description, uint16_t &codePag
         std::move(holidays) };
 }
 
-bool WriteDatabase(const json &description, const std::string &folder, std::string &error)
+bool CreateDatabaseFolder(const std::string &folder, std::string &error)
 {
-    uint16_t codePage = 1252;
-    const std::vector<KinloomTable> tables = BuildTables(description, codePage);
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     if (made) {
         error = "cannot create " + folder + ": " + made.message();
         return false;
     }
+    return true;
+}
+
+bool WriteDatabase(const json &description, const std::string &folder, std::string &error)
+{
+    uint16_t codePage = 1252;
+    const std::vector<KinloomTable> tables = BuildTables(description, codePage);
+    if (!CreateDatabaseFolder(folder, error))
+        return false;
     pxwriter::TableOptions options;
     options.codePage = codePage;
     for (const KinloomTable &table : tables) {

@@ -42,6 +42,10 @@ int32_t ParseDate(const std::string &text);
 // converted to the description's code page. Throws DescriptionError.
 std::vector<KinloomTable> BuildTables(const nlohmann::json &description, uint16_t &codePage);
 
+// Creates the database folder (and its parents) when missing; false, with `error` saying why,
+// when that fails.
+bool CreateDatabaseFolder(const std::string &folder, std::string &error);
+
 // Writes the five tables into `folder` (created when missing). Throws DescriptionError; false
 // with `error` when a file cannot be written.
 bool WriteDatabase(const nlohmann::json &description, const std::string &folder, std::string &error);
