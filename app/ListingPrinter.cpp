@@ -116,7 +116,7 @@ void ListingPrinter::PrintText(const TableDate &day, const ReminderRowModel &row
         const EventRecord *record = collections.RecordAt(i);
         const TableDate *date = collections.DateAt(i);
         if (m_options.details && record != nullptr && date != nullptr) {
-            AppendTerminalText(text, ReminderDetails(*record, *date, m_sources), true);
+            AppendReminderDetails(text, *record, *date, m_sources, kTerminalDetails);
             text += "\n\n";
         }
         if (text.size() >= BlockBytes) {

@@ -73,9 +73,33 @@ void AppendTerminalText(std::string &out, std::string_view text, bool keepBreaks
     flushPlain(text.size());
 }
 
+void MakeTerminalText(std::string &out, std::size_t from, bool keepBreaks)
+{
+    if (from >= out.size())
+        return;
+    const std::string_view tail(out.data() + from, out.size() - from);
+    std::size_t i = 0;
+    for (uint64_t word = 0; i + sizeof word <= tail.size(); i += sizeof word) {
+        std::memcpy(&word, tail.data() + i, sizeof word);
+        if (HasSpecialByte(word))
+            break;
+    }
+    while (i < tail.size() && kPlain[static_cast<unsigned char>(tail[i])])
+        ++i;
+    if (i == tail.size())
+        return;
+    // The plain start stays where it is; the rest is written again from a copy.
+    const std::string rest(tail.substr(i));
+    out.resize(from + i);
+    AppendTerminalText(out, rest, keepBreaks);
+}
+
 std::string TerminalText(std::string_view text, bool keepBreaks)
 {
     std::string out;
     AppendTerminalText(out, text, keepBreaks);
     return out;
 }
+
+const DetailsForm kTerminalDetails { "\n",
+    [](std::string &out, std::size_t from) { MakeTerminalText(out, from, true); } };

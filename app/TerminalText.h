@@ -1,5 +1,8 @@
 #pragma once
 
+#include "zizoridev/wording/ReminderDetails.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,3 +14,11 @@
 std::string TerminalText(std::string_view text, bool keepBreaks = false);
 // The same, added to the end of `out`: a listing gathers its lines without a string for each.
 void AppendTerminalText(std::string &out, std::string_view text, bool keepBreaks = false);
+// The same for the text already at the end of `out`, from `from` on, rewritten in place: text
+// with nothing to show differently (nearly all of it) is only looked at.
+void MakeTerminalText(std::string &out, std::size_t from, bool keepBreaks = false);
+
+// Details as a listing writes them straight into its output: line feeds for breaks, and each
+// text between two breaks made safe with MakeTerminalText, keeping its own breaks. The result
+// is TerminalText(ReminderDetails(...), true).
+extern const DetailsForm kTerminalDetails;

@@ -149,18 +149,22 @@ std::unordered_map<int32_t, std::vector<EventMember>> EventMembersLookup::Member
     members.reserve(eventIds.size());
     for (const int32_t eventId : eventIds)
         members[eventId];
-    // The links come event by event: each event's list is looked up once.
+    // The links come event by event: each event's list is looked up once, with room for all
+    // of its links.
     std::vector<EventMember> *list = nullptr;
     int32_t listEvent = 0;
-    for (const Link &link : links) {
-        if (list == nullptr || link.eventId != listEvent) {
-            list = &members[link.eventId];
-            listEvent = link.eventId;
+    for (auto link = links.begin(); link != links.end(); ++link) {
+        if (list == nullptr || link->eventId != listEvent) {
+            list = &members[link->eventId];
+            listEvent = link->eventId;
+            const auto runEnd = std::find_if(
+                link, links.end(), [&](const Link &other) { return other.eventId != listEvent; });
+            list->reserve(list->size() + static_cast<std::size_t>(runEnd - link));
         }
-        const std::vector<int32_t> &ids = link.isFamily ? families : people;
-        const std::size_t place
-            = static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), link.memberId) - ids.begin());
-        list->push_back((link.isFamily ? familyAt : personAt)[place]);
+        const std::vector<int32_t> &ids = link->isFamily ? families : people;
+        const std::size_t place = static_cast<std::size_t>(
+            std::lower_bound(ids.begin(), ids.end(), link->memberId) - ids.begin());
+        list->push_back((link->isFamily ? familyAt : personAt)[place]);
     }
     return members;
 }

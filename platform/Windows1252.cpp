@@ -55,24 +55,38 @@ constexpr std::array<Utf8Form, 256> kForms = [] {
 
 std::string Utf8FromWindows1252(std::string_view ansi)
 {
+    std::string out;
+    AppendUtf8FromWindows1252(out, ansi);
+    return out;
+}
+
+void AppendUtf8FromWindows1252(std::string &out, std::string_view ansi)
+{
     // Record texts are mostly plain ASCII, which is its own UTF-8: measured first, then written
     // in one go, with no growth check per byte.
     std::size_t length = 0;
     for (const char c : ansi)
         length += kForms[static_cast<unsigned char>(c)].length;
-    if (length == ansi.size())
-        return std::string(ansi);
-    std::string out(length, '\0');
-    char *to = out.data();
+    if (length == ansi.size()) {
+        out.append(ansi);
+        return;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char *to = out.data() + start;
     for (const char c : ansi) {
         const Utf8Form &form = kForms[static_cast<unsigned char>(c)];
         for (unsigned char k = 0; k < form.length; ++k)
             *to++ = form.bytes[k];
     }
-    return out;
 }
 
 std::string Utf8FromAnsiField(const char *field, std::size_t capacity)
 {
     return Utf8FromWindows1252(std::string_view(field, strnlen(field, capacity)));
+}
+
+void AppendUtf8FromAnsiField(std::string &out, const char *field, std::size_t capacity)
+{
+    AppendUtf8FromWindows1252(out, std::string_view(field, strnlen(field, capacity)));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -143,15 +144,36 @@ constexpr bool WithinLoaderLimit()
 }
 static_assert(WithinLoaderLimit(), "a string resource holds at most 255 characters");
 
+// The wording asks for a few texts many times a row; their ids lie in one narrow range, looked
+// up by index instead of a search: the place of each id in kStrings, -1 for an absent one.
+constexpr int kDenseFirst = 10000;
+constexpr int kDenseCount = 400;
+constexpr std::array<int16_t, kDenseCount> kDensePlace = [] {
+    std::array<int16_t, kDenseCount> place {};
+    place.fill(-1);
+    for (std::size_t i = 0; i < kStrings.size(); ++i) {
+        if (kStrings[i].id >= kDenseFirst && kStrings[i].id < kDenseFirst + kDenseCount)
+            place[static_cast<std::size_t>(kStrings[i].id - kDenseFirst)] = static_cast<int16_t>(i);
+    }
+    return place;
+}();
+
 } // namespace
 
-std::string LoadString(int id)
+std::string_view LoadStringView(int id) noexcept
 {
+    if (id >= kDenseFirst && id < kDenseFirst + kDenseCount) {
+        const int16_t place = kDensePlace[static_cast<std::size_t>(id - kDenseFirst)];
+        return place < 0 ? std::string_view()
+                         : kStrings[static_cast<std::size_t>(place)].text.substr(0, MaxStringLength);
+    }
     const auto it = std::lower_bound(
         kStrings.begin(), kStrings.end(), id, [](const StringEntry &e, int key) { return e.id < key; });
     if (it == kStrings.end() || it->id != id)
         return {};
-    return std::string(it->text.substr(0, MaxStringLength));
+    return it->text.substr(0, MaxStringLength);
 }
+
+std::string LoadString(int id) { return std::string(LoadStringView(id)); }
 
 std::span<const StringEntry> StringTableEntries() noexcept { return kStrings; }

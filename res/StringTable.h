@@ -17,6 +17,8 @@ constexpr std::size_t MaxStringLength = 255;
 
 // The text of a string resource: empty for an unknown id, at most MaxStringLength characters.
 std::string LoadString(int id);
+// The same text in place, for a caller that only appends it: no copy for each use.
+std::string_view LoadStringView(int id) noexcept;
 
 // Every string resource, sorted by id, each id once.
 std::span<const StringEntry> StringTableEntries() noexcept;

@@ -4,6 +4,12 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
 {
     std::string out;
     out.reserve(format.size() + 32);
+    AppendFormatText(out, format, args);
+    return out;
+}
+
+void AppendFormatText(std::string &out, std::string_view format, std::initializer_list<std::string_view> args)
+{
     auto next = args.begin();
     std::size_t i = 0;
     while (i < format.size()) {
@@ -31,5 +37,4 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
             i += 1;
         }
     }
-    return out;
 }

@@ -9,3 +9,6 @@
 // arguments are ignored and any other "%" sequence is copied as it stands, so a table text can
 // never read past what the caller supplied.
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args = {});
+// The same, added to the end of `out`: a text composed of many pieces needs no string for each.
+void AppendFormatText(
+    std::string &out, std::string_view format, std::initializer_list<std::string_view> args = {});

@@ -1,7 +1,9 @@
 #include "app/TerminalText.h"
+#include "res/NameTables.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 TEST(TerminalText, ControlsAreEscapedAndEverythingElseKept)
@@ -25,8 +27,14 @@ TEST(TerminalText, ControlsAreEscapedAndEverythingElseKept)
         { "ends in \xC2", false, "ends in \xC2" },
         { "\x01", false, "\\x01" },
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(TerminalText(c.text, c.keepBreaks), c.shown) << c.text;
+        // In place, after text that is left alone even where it has controls of its own.
+        const std::string before = "kept\x01\r";
+        std::string out = before + c.text;
+        MakeTerminalText(out, before.size(), c.keepBreaks);
+        EXPECT_EQ(out, before + c.shown) << c.text;
+    }
 }
 
 // Each kind of control at every place of a text longer than a few machine words, so that the
@@ -53,4 +61,34 @@ TEST(TerminalText, AControlIsFoundAtAnyPlace)
     std::string appended = "kept ";
     AppendTerminalText(appended, "a\tb");
     EXPECT_EQ(appended, "kept a\\x09b");
+}
+
+// Details written straight into a listing read as the whole details text made safe at once, with
+// controls, breaks and Windows-1252 bytes at the edges of the texts they are made of.
+TEST(TerminalText, DetailsWrittenInPlaceReadAsTheWholeTextMadeSafe)
+{
+    LoadNameTables(ProcessNameTables());
+    const struct {
+        const char *title;
+        const char *note;
+        std::string names;
+    } cases[] = {
+        { "Plain", "", "" },
+        { "ends in CR\r", "\nstarts with LF", "Anna Berg" },
+        { "\r\n", "\r\n\r\n", "\r\n" },
+        { "Tab\there\x1B[0m", "line one\r\nline two\rthree", "Anna\r\nBerg, \x1B[31mRed\x7F" },
+        { "\x85 \x81 \x9F", "\xC2\x85", "C1 \xC2\x85 and \xC2\xA9" },
+    };
+    for (const auto &c : cases) {
+        EventRecord record;
+        std::strncpy(record.Title, c.title, sizeof record.Title - 1);
+        std::strncpy(record.Note, c.note, sizeof record.Note - 1);
+        record.EventDate = { 1950, 3, 10 };
+        record.RepeatKind = RepeatYearlyOnDate;
+        WordingSources sources { { "d MMMM yyyy", "dd/MM/yyyy" }, [&](int32_t) { return c.names; } };
+        const TableDate rowDate(2026, 3, 10);
+        std::string out = "row\n";
+        AppendReminderDetails(out, record, rowDate, sources, kTerminalDetails);
+        EXPECT_EQ(out, "row\n" + TerminalText(ReminderDetails(record, rowDate, sources), true)) << c.title;
+    }
 }

@@ -107,7 +107,7 @@ TEST(StringTable, TextsTheProgramShowsReadAsWritten)
 TEST(StringTable, MissingIdsAreEmpty)
 {
     // 10110 and 20785 are named as ids the program does not define.
-    for (int id : { 0, -1, 10010, 10047, 10110, 20785, 99999 })
+    for (int id : { 0, -1, 9999, 10010, 10047, 10110, 10399, 10400, 20785, 99999 })
         EXPECT_EQ(LoadString(id), "") << id;
 }
 

@@ -15,7 +15,7 @@ namespace {
 std::string DayAndDate(std::string_view format, const TableDate &day, const DatePatterns &patterns)
 {
     // Weekday counts 0 = Sunday, the name table 1 = Sunday.
-    const std::string dayName = WeekdayName(Weekday(day.Day(), day.Month(), day.Year()) + 1);
+    const std::string_view dayName = WeekdayName(Weekday(day.Day(), day.Month(), day.Year()) + 1);
     const DateParts parts
         = LocaleDateParts(day.Day(), day.Month(), day.Year(), DateStyle::HeaderDate, patterns);
     return FormatText(format, { dayName, parts.parts[0], parts.parts[1], parts.parts[2] });

@@ -9,18 +9,23 @@
 
 std::string ComposeLinkedNames(const std::vector<EventMember> &members)
 {
-    const std::string familySuffix = LoadString(sid::FamilySuffix); // " Family, "
+    const std::string_view familySuffix = LoadStringView(sid::FamilySuffix); // " Family, "
+    std::size_t room = 0;
+    for (const EventMember &member : members)
+        room += member.firstName.size() + member.lastName.size() + member.familyName.size()
+            + familySuffix.size();
     std::string names;
+    names.reserve(room);
     for (const EventMember &member : members) {
         if (!member.found)
             continue;
         if (member.isFamily) {
-            names += Utf8FromWindows1252(member.familyName);
+            AppendUtf8FromWindows1252(names, member.familyName);
             names += familySuffix;
         } else {
-            names += Utf8FromWindows1252(member.firstName);
+            AppendUtf8FromWindows1252(names, member.firstName);
             names += ' ';
-            names += Utf8FromWindows1252(member.lastName);
+            AppendUtf8FromWindows1252(names, member.lastName);
             names += ", ";
         }
     }

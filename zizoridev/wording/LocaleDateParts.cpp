@@ -2,7 +2,6 @@
 
 #include "MonthAndDayNames.h"
 #include "OrdinalText.h"
-#include "res/TextFormat.h"
 
 #include <string_view>
 #include <utility>
@@ -11,22 +10,31 @@ namespace {
 
 enum Component { Day, Month, Year };
 
-// Position of the first unquoted occurrence of letter, or -1 when it has none.
-int FirstLetter(std::string_view pattern, char letter)
+// Positions of the first unquoted d, M and y, each -1 when the pattern has none, in one pass.
+std::array<int, 3> FirstLetters(std::string_view pattern)
 {
+    std::array<int, 3> position = { -1, -1, -1 };
     bool quoted = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '\'')
+        const char c = pattern[i];
+        if (c == '\'') {
             quoted = !quoted; // '' inside or outside quotes toggles twice: no change
-        else if (!quoted && pattern[i] == letter)
-            return static_cast<int>(i);
+            continue;
+        }
+        if (quoted)
+            continue;
+        const int component = c == 'd' ? Day : c == 'M' ? Month : c == 'y' ? Year : -1;
+        if (component >= 0 && position[static_cast<std::size_t>(component)] < 0)
+            position[static_cast<std::size_t>(component)] = static_cast<int>(i);
     }
-    return -1;
+    return position;
 }
 
 // Cuts text to at most `capacity` UTF-8 characters.
 void CutToCapacity(std::string &text, std::size_t capacity)
 {
+    if (text.size() <= capacity)
+        return; // no more characters than bytes
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
@@ -47,8 +55,7 @@ DateParts LocaleDateParts(int day, int month, int year, DateStyle style, const D
         = style == DateStyle::MonthDayNumbers ? patterns.shortPattern : patterns.longPattern;
 
     std::array<Component, 3> order = { Day, Month, Year };
-    std::array<int, 3> position
-        = { FirstLetter(pattern, 'd'), FirstLetter(pattern, 'M'), FirstLetter(pattern, 'y') };
+    const std::array<int, 3> position = FirstLetters(pattern);
     // Stable, so that ties keep the order day, month, year: an insertion sort of three, which
     // needs none of the buffer std::stable_sort asks the heap for on every date.
     for (std::size_t i = 1; i < order.size(); ++i) {
@@ -66,15 +73,21 @@ DateParts LocaleDateParts(int day, int month, int year, DateStyle style, const D
             std::string &part = result.parts[i];
             switch (order[i]) {
             case Day:
-                part = OrdinalText(day);
-                if (style == DateStyle::HeaderDate && i == 0)
-                    part = FormatText("the %s of", { part });
+                // "the %s of" round a leading day of the header
+                if (style == DateStyle::HeaderDate && i == 0) {
+                    part = "the ";
+                    AppendOrdinalText(part, day);
+                    part += " of";
+                } else {
+                    AppendOrdinalText(part, day);
+                }
                 break;
             case Month:
                 part = MonthName(month);
                 break;
             case Year:
-                part = year == 0 ? std::string() : std::to_string(year);
+                if (year != 0)
+                    part = std::to_string(year);
                 break;
             }
         }

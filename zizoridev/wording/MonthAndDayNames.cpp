@@ -2,7 +2,7 @@
 
 #include "res/NameTables.h"
 
-std::string MonthName(int month)
+std::string_view MonthName(int month)
 {
     const auto &months = ProcessNameTables().months;
     if (month < 1 || month > static_cast<int>(months.size()))
@@ -10,7 +10,7 @@ std::string MonthName(int month)
     return months[static_cast<std::size_t>(month - 1)];
 }
 
-std::string WeekdayName(int weekDay)
+std::string_view WeekdayName(int weekDay)
 {
     const auto &days = ProcessNameTables().days;
     if (weekDay < 1 || weekDay > static_cast<int>(days.size()))

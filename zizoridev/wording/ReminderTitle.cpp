@@ -6,54 +6,57 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
+#include <cstring>
+
 namespace {
 
-std::string YearsTitle(std::string title, const EventRecord &record, const TableDate &date, int suffixId)
+void AppendYears(std::string &title, const EventRecord &record, const TableDate &date, int suffixId)
 {
     title += " - ";
     if (record.EventDate.Year() != 0)
         // 64 bits: a damaged year far from the row's year must not overflow.
-        title += OrdinalText(int64_t { date.Year() } - record.EventDate.Year());
-    return title + LoadString(suffixId);
+        AppendOrdinalText(title, int64_t { date.Year() } - record.EventDate.Year());
+    title += LoadStringView(suffixId);
 }
 
-// The title under `code` of a record whose own title text is `title` (already UTF-8), so that a
-// notice row converts the record's text once for the title it wraps.
-std::string TitleFromText(std::string title, const EventRecord &record, int code, const TableDate &date,
+// The title under `code` added to `title`: the record's own text and what its code adds to it.
+void AppendTitle(std::string &title, const EventRecord &record, int code, const TableDate &date,
     const WordingSources &sources)
 {
-    switch (code) {
-    case EventAnniversary:
-        return YearsTitle(std::move(title), record, date, sid::AnniversaryTitle);
-    case EventBirthday:
-        return YearsTitle(std::move(title), record, date, sid::BirthdayTitle);
-    case EventPlain:
-        return title;
-    case EventNoticeRow: {
+    if (code == EventNoticeRow) {
+        // "(%s/%s) %s", the notice's day before the title of the record's own type.
         const DateParts md
             = LocaleDateParts(date.Day(), date.Month(), 0, DateStyle::MonthDayNumbers, sources.patterns);
-        const std::string own = TitleFromText(std::move(title), record, OwnTypeCode(record), date, sources);
-        std::string text;
-        text.reserve(md.parts[0].size() + md.parts[1].size() + own.size() + 4);
-        // "(%s/%s) %s"
-        text += '(';
-        text += md.parts[0];
-        text += '/';
-        text += md.parts[1];
-        text += ") ";
-        text += own;
-        return text;
+        title += '(';
+        title += md.parts[0];
+        title += '/';
+        title += md.parts[1];
+        title += ") ";
+        // A record that itself stores the notice code is titled as its own type reads it, so
+        // the notice title cannot refer to itself.
+        code = OwnTypeCode(record);
     }
+    AppendUtf8FromAnsiField(title, record.Title, sizeof record.Title);
+    switch (code) {
+    case EventAnniversary:
+        AppendYears(title, record, date, sid::AnniversaryTitle);
+        return;
+    case EventBirthday:
+        AppendYears(title, record, date, sid::BirthdayTitle);
+        return;
+    case EventPlain:
+        return;
     default: {
-        const std::string names = sources.linkedNames ? sources.linkedNames(record.EventId) : std::string();
+        if (!sources.linkedNames)
+            return;
+        const std::string names = sources.linkedNames(record.EventId);
         if (names.empty())
-            return title;
+            return;
         // "%s (%s)"
-        title.reserve(title.size() + names.size() + 3);
         title += " (";
         title += names;
         title += ')';
-        return title;
+        return;
     }
     }
 }
@@ -63,5 +66,10 @@ std::string TitleFromText(std::string title, const EventRecord &record, int code
 std::string ReminderTitle(
     const EventRecord &record, int code, const TableDate &date, const WordingSources &sources)
 {
-    return TitleFromText(Utf8FromAnsiField(record.Title, sizeof record.Title), record, code, date, sources);
+    std::string title;
+    // The record's text, the notice's day and a years suffix in one allocation; linked names
+    // may grow it once more.
+    title.reserve(strnlen(record.Title, sizeof record.Title) + 32);
+    AppendTitle(title, record, code, date, sources);
+    return title;
 }

@@ -5,6 +5,7 @@
 #include "zizoridev/wording/OrdinalText.h"
 
 #include <climits>
+#include <cstdint>
 
 TEST(Wording, OrdinalText)
 {
@@ -37,6 +38,9 @@ TEST(Wording, OrdinalText)
     };
     for (const auto &c : cases)
         EXPECT_EQ(OrdinalText(c.n), c.text) << c.n;
+    // The widest numbers fill the whole digit buffer, sign included.
+    EXPECT_EQ(OrdinalText(INT64_MIN), "-9223372036854775808th");
+    EXPECT_EQ(OrdinalText(INT64_MAX), "9223372036854775807th");
 }
 
 TEST(Wording, FormatTextFillsOnlyWhatItIsGiven)
