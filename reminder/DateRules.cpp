@@ -293,21 +293,45 @@ bool MayBeDue(RepeatRule rule, const EventRecord &r, const ScanWindow &w, int32_
     return (day != 0 && reached(w.firstDay + day - 1)) || (nextDay != 0 && reached(w.lastDay + nextDay));
 }
 
+// Day numbers of advance notices: a lead of RemindCount weeks or days, 0 without a notice.
+int32_t LeadOf(const EventRecord &record) noexcept
+{
+    if (record.RemindOn == 0)
+        return 0;
+    return record.RemindUnit == NoticeWeeks ? int32_t { record.RemindCount } * 7
+                                            : int32_t { record.RemindCount };
+}
+
 } // namespace
 
-int ApplyDateRules(const EventRecord &record, const ScanWindow &window, OccurrenceEntries &entries)
+bool CanBeDue(const EventRecord &record, const ScanWindow &window) noexcept
 {
-    entries.fill(OccurrenceEntry {});
     if (!window.IsValid())
-        return 0;
-
+        return false;
     // A blank EventDate reads as {0, 0, 0} (the scanner clears its date fields before every row),
     // so an impossible day or month means the row has no date and no occurrence.
     const int32_t D = record.EventDate.Day();
     const int32_t M = record.EventDate.Month();
     if (M < 1 || M > 12 || D < 1 || D > 31)
+        return false;
+    const RepeatRule rule = EffectiveRule(record.RepeatKind);
+    const int32_t lead = LeadOf(record);
+    // Most rows end here: a yearly or one-time event of another month than the scan month is
+    // never due on its own day, and without notices nothing else is due.
+    if (M != window.month && FallsInItsOwnMonthOnly(rule)
+        && (lead <= 0 || (lead <= MaxShortLead && NoNoticeCanReach(M, window))))
+        return false;
+    return MayBeDue(rule, record, window, lead);
+}
+
+int ApplyDateRules(const EventRecord &record, const ScanWindow &window, OccurrenceEntries &entries)
+{
+    entries.fill(OccurrenceEntry {});
+    if (!CanBeDue(record, window))
         return 0;
 
+    const int32_t D = record.EventDate.Day();
+    const int32_t M = record.EventDate.Month();
     // FallbackDate stands in only for a missing year; a blank one (year 0) is no fallback.
     const int32_t baseYear
         = record.EventDate.Year() != 0 ? record.EventDate.Year() : record.FallbackDate.Year();
@@ -315,16 +339,7 @@ int ApplyDateRules(const EventRecord &record, const ScanWindow &window, Occurren
     start.Init(D, M, baseYear, false);
 
     const RepeatRule rule = EffectiveRule(record.RepeatKind);
-    const int32_t lead = record.RemindOn == 0 ? 0
-        : record.RemindUnit == NoticeWeeks    ? int32_t { record.RemindCount } * 7
-                                              : int32_t { record.RemindCount };
-    // Most rows end here: a yearly or one-time event of another month than the scan month is
-    // never due on its own day, and without notices nothing else is due.
-    if (M != window.month && FallsInItsOwnMonthOnly(rule)
-        && (lead <= 0 || (lead <= MaxShortLead && NoNoticeCanReach(M, window))))
-        return 0;
-    if (!MayBeDue(rule, record, window, lead))
-        return 0;
+    const int32_t lead = LeadOf(record);
     Candidates c = CandidatesOf(rule, record, window, baseYear);
 
     // Only a stored RepeatKind 1 has no series to end; the other values outside the known rules

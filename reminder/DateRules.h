@@ -21,3 +21,8 @@ using OccurrenceEntries = std::array<OccurrenceEntry, OccurrenceEntryCapacity>;
 // outside 1..12, day outside 1..31, as a blank date field reads), a weekday rule with a WeekDay
 // outside 1..7 or a WeekNumber outside 1..5, and an invalid window yield nothing.
 int ApplyDateRules(const EventRecord &record, const ScanWindow &window, OccurrenceEntries &entries);
+
+// False when ApplyDateRules gives record nothing on the window's day, found without working out
+// its candidates; true when it may give something. The quick test of a scan over many rows, most
+// of which are not due.
+bool CanBeDue(const EventRecord &record, const ScanWindow &window) noexcept;

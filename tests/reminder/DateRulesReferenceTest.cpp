@@ -64,6 +64,10 @@ void ExpectSameEntries(const EventRecord &r, const ScanWindow &window)
     ASSERT_EQ(count, reference::ApplyDateRules(r, window, expected))
         << "rule " << r.RepeatKind << " date " << r.EventDate.Day() << '.' << r.EventDate.Month() << '.'
         << r.EventDate.Year() << " on " << window.day << '.' << window.month << '.' << window.year;
+    // The quick test may let through what gives nothing, never pass over what is due.
+    if (count > 0) {
+        ASSERT_TRUE(CanBeDue(r, window));
+    }
     for (std::size_t i = 0; i < got.size(); ++i) {
         ASSERT_EQ(got[i].kind, expected[i].kind) << i;
         ASSERT_EQ(got[i].occurrence, expected[i].occurrence) << i;

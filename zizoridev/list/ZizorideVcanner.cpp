@@ -46,6 +46,11 @@ struct ZizorideVcanner::DigestScan {
     // among the rows read for the batch (kNotRead for a kept row).
     std::vector<uint32_t> due;
     std::vector<uint32_t> placeRead;
+    // The entries of each due row read, worked out on its digest row: where a row's entries
+    // start in `entries` (they run to the next one's start). Once the row read is found equal to
+    // its digest row in every field the date rules read, they are its own entries.
+    std::vector<uint32_t> entriesStart;
+    std::vector<OccurrenceEntry> entries;
     std::size_t dueNext = 0;
     std::vector<uint32_t> seqNos; // of the rows read for the batch
     std::unique_ptr<uint8_t[]> raw; // the engine's records of those rows
@@ -124,6 +129,8 @@ void ZizorideVcanner::Rescan(const TableDate &requested)
     m_digest->next = 0;
     m_digest->due.clear();
     m_digest->placeRead.clear();
+    m_digest->entriesStart.clear();
+    m_digest->entries.clear();
     m_digest->dueNext = 0;
 }
 
@@ -180,6 +187,7 @@ bool ZizorideVcanner::NextRecordFromTable()
         Finish(EndOf(result));
         return false;
     }
+    m_count = static_cast<std::size_t>(ApplyDateRules(m_record, m_window, m_entries));
     if (m_digest) {
         EventDigestRow row;
         if (DigestRowOf(m_record, row))
@@ -198,6 +206,8 @@ bool ZizorideVcanner::ReadDueBatch()
     const std::size_t perBatch = std::max<std::size_t>(1, m_batchBytes / rawSize);
     scan.due.clear();
     scan.placeRead.clear();
+    scan.entriesStart.clear();
+    scan.entries.clear();
     scan.seqNos.clear();
     scan.dueNext = 0;
     while (scan.next < rows.size() && scan.seqNos.size() < perBatch) {
@@ -209,12 +219,18 @@ bool ZizorideVcanner::ReadDueBatch()
             continue;
         }
         FillRulesFields(rows[index], scan.rulesRecord);
-        if (ApplyDateRules(scan.rulesRecord, m_window, m_entries) == 0)
+        if (!CanBeDue(scan.rulesRecord, m_window))
+            continue;
+        const int count = ApplyDateRules(scan.rulesRecord, m_window, m_entries);
+        if (count == 0)
             continue;
         scan.due.push_back(static_cast<uint32_t>(index));
         scan.placeRead.push_back(static_cast<uint32_t>(scan.seqNos.size()));
         scan.seqNos.push_back(static_cast<uint32_t>(index + 1));
+        scan.entriesStart.push_back(static_cast<uint32_t>(scan.entries.size()));
+        scan.entries.insert(scan.entries.end(), m_entries.begin(), m_entries.begin() + count);
     }
+    scan.entriesStart.push_back(static_cast<uint32_t>(scan.entries.size()));
     if (scan.due.empty()) {
         Finish(ScanEnd::Whole);
         return false;
@@ -243,6 +259,7 @@ bool ZizorideVcanner::NextRecordFromDigest()
     const uint32_t index = scan.due[k];
     if (scan.placeRead[k] == DigestScan::kNotRead) {
         m_current = scan.KeptRow(index);
+        m_count = static_cast<std::size_t>(ApplyDateRules(*m_current, m_window, m_entries));
         return true;
     }
     // A row read is kept in its place, or read into m_record.
@@ -266,6 +283,11 @@ bool ZizorideVcanner::NextRecordFromDigest()
     }
     if (!scan.kept.empty())
         scan.kept[index] = 1;
+    const std::size_t place = scan.placeRead[k];
+    const auto first = scan.entries.begin() + scan.entriesStart[place];
+    const auto last = scan.entries.begin() + scan.entriesStart[place + 1];
+    std::copy(first, last, m_entries.begin());
+    m_count = static_cast<std::size_t>(last - first);
     return true;
 }
 
@@ -301,11 +323,11 @@ bool ZizorideVcanner::Next(const EventRecord *&record, OccurrenceEntry &entry)
     if (!m_reader || m_exhausted)
         return false;
     while (m_position >= m_count) {
+        // Both set the entries of the row they give, from slot 0 on (the slots after them are
+        // not read).
         const bool read = UsesDigest() ? NextRecordFromDigest() : NextRecordFromTable();
         if (!read)
             return false;
-        // The date rules fill the slots from the first on and leave no entry after the last.
-        m_count = static_cast<std::size_t>(ApplyDateRules(*m_current, m_window, m_entries));
         m_position = 0;
     }
     record = m_current;

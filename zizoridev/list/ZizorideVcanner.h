@@ -28,7 +28,8 @@ std::string ScanEndText(ScanEnd end);
 // With a saved digest of the very version of the table the engine reads (see
 // familydb/EventDigest.h), the date rules run on the digest and only the rows that are due are
 // read from the table; each of them must be the digest's row (its key and every field the date
-// rules read), and its entries are those of the record read. A row that differs ends the scan as
+// rules read), and its entries are those of the record read (the date rules are a function of
+// those fields alone, so they are worked out once, on the digest row). A row that differs ends the scan as
 // TableChanged, so that the caller reads the table again, then without the digest. A scan of the
 // whole table saves the digest of the version it read, once that version is old enough to be
 // told apart from a later change.
