@@ -15,9 +15,9 @@ namespace engine::OrderFile {
 namespace {
 
     constexpr char kMagic[8] = { 'Z', 'Z', 'O', 'R', 'D', 'E', 'R', '\n' };
-    // Changes whenever keys compare otherwise or the layout below changes: a file of another
-    // revision is ignored.
-    constexpr uint32_t kRevision = 1;
+    // Changes whenever keys compare otherwise, the layout below or the checksum changes (2: the
+    // checksum is XXH3): a file of another revision is ignored.
+    constexpr uint32_t kRevision = 2;
     // Written in this machine's byte order; a file from a machine of the other order is ignored.
     constexpr uint32_t kByteOrderMark = 0x01020304;
     constexpr std::size_t kMaxOrderings = 255;
@@ -46,49 +46,79 @@ namespace {
         std::vector<uint8_t> m_bytes;
     };
 
-    // Reads the file's values one after the other, each checked against the bytes that remain.
+    // Reads the file's values one after the other, each checked against the bytes that remain,
+    // from the file in memory or from the file itself, piece by piece straight into place (a
+    // copy of megabytes of orderings held whole first costs a pass and its pages). The checksum
+    // of what was read is worked out on the way: a caller trusts nothing it read until Finish.
     class Reader {
     public:
         Reader(const uint8_t *data, std::size_t size)
             : m_data(data)
-            , m_bytes(data, size)
+            , m_left(size >= sizeof(uint64_t) ? size - sizeof(uint64_t) : 0)
+        {
+        }
+        explicit Reader(OwnFileReader &file)
+            : m_file(&file)
+            , m_left(file.Size() >= sizeof(uint64_t) ? file.Size() - sizeof(uint64_t) : 0)
         {
         }
 
-        template <typename T> bool Get(T &out)
-        {
-            if (!m_bytes.Read(m_at, out))
-                return false;
-            m_at += sizeof out;
-            return true;
-        }
-        // The values are copied straight into place: no zero-filled vector written over again,
-        // which for megabytes of orderings is a second pass over all of them.
+        template <typename T> bool Get(T &out) { return Take(&out, sizeof out); }
+        // The values are appended through a buffer of whole values: no zero-filled vector
+        // written over again, and the bytes need not be aligned for T.
         template <typename T> bool GetAll(std::size_t count, std::vector<T> &out)
         {
             static_assert(std::is_trivially_copyable_v<T>);
-            if (!m_bytes.FitsCount(m_at, count, sizeof(T)))
-                return false;
             out.clear();
+            if (count > m_left / sizeof(T))
+                return false;
             out.reserve(count);
             for (std::size_t done = 0; done < count;) {
-                // Through a buffer of whole values, as the file's bytes need not be aligned for T.
-                T block[256];
+                T block[16384 / sizeof(T)];
                 const std::size_t n = std::min(count - done, std::size(block));
-                std::memcpy(block, m_data + m_at + done * sizeof(T), n * sizeof(T));
+                if (!Take(block, n * sizeof(T)))
+                    return false;
                 out.insert(out.end(), block, block + n);
                 done += n;
             }
-            m_at += count * sizeof(T);
             return true;
         }
-        bool AtEnd() const { return m_at == m_bytes.Size(); }
+        bool AtEnd() const { return m_left == 0; }
+        // At the end of the body, whether the checksum after it is that of every byte read.
+        bool Finish()
+        {
+            uint64_t stored = 0;
+            if (!AtEnd() || !Fetch(&stored, sizeof stored))
+                return false;
+            return stored == m_checksum.Value();
+        }
 
     private:
-        const uint8_t *m_data;
-        ByteReader m_bytes;
-        std::size_t m_at = 0;
+        bool Take(void *dest, std::size_t size)
+        {
+            if (size > m_left || !Fetch(dest, size))
+                return false;
+            m_left -= size;
+            m_checksum.Add(dest, size);
+            return true;
+        }
+        bool Fetch(void *dest, std::size_t size)
+        {
+            if (m_file != nullptr)
+                return m_file->Read(dest, size);
+            std::memcpy(dest, m_data + m_at, size);
+            m_at += size;
+            return true;
+        }
+
+        const uint8_t *m_data = nullptr;
+        OwnFileReader *m_file = nullptr;
+        std::size_t m_at = 0; // in m_data
+        std::size_t m_left; // bytes of the body not yet read
+        OwnFileChecksummer m_checksum;
     };
+
+    bool ParseFrom(Reader &r, SavedOrders &out);
 
     // Every record exactly once; a byte a record, since a bit a record costs more to test and set
     // than it saves.
@@ -173,69 +203,76 @@ std::vector<uint8_t> Format(const SavedOrders &orders)
     return std::move(w.Bytes());
 }
 
+namespace {
+
+    bool ParseFrom(Reader &r, SavedOrders &out)
+    {
+        char magic[sizeof kMagic] = {};
+        if (!r.Get(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
+            return false;
+        uint32_t revision = 0;
+        uint32_t mark = 0;
+        SavedOrders orders;
+        paradox::FileIdentity &id = orders.identity;
+        uint32_t count = 0;
+        uint64_t prefixBytes = 0;
+        uint32_t orderingCount = 0;
+        if (!r.Get(revision) || revision != kRevision || !r.Get(mark) || mark != kByteOrderMark
+            || !r.Get(id.device) || !r.Get(id.inode) || !r.Get(id.size) || !r.Get(id.modifiedNs)
+            || !r.Get(id.changedNs) || !r.Get(count) || count > paradox::Table::kMaxRecords
+            || !r.GetAll(count, orders.layout.records) || !r.Get(prefixBytes)
+            || !r.GetAll(static_cast<std::size_t>(prefixBytes), orders.layout.keyPrefixes)
+            || !r.Get(orderingCount) || orderingCount > kMaxOrderings)
+            return false;
+        for (uint32_t i = 0; i < orderingCount; ++i) {
+            SavedOrdering saved;
+            uint8_t primary = 0;
+            uint8_t caseInsensitive = 0;
+            uint8_t descending = 0;
+            uint8_t fieldCount = 0;
+            uint8_t hasVisit = 0;
+            uint8_t hasSearch = 0;
+            auto ordering = std::make_shared<Ordering>();
+            if (!r.Get(primary) || !r.Get(caseInsensitive) || !r.Get(descending) || !r.Get(fieldCount)
+                || fieldCount == 0 || fieldCount > DBIMAXKEYFLDS || !r.GetAll(fieldCount, saved.fields)
+                || !r.Get(hasVisit) || !r.Get(hasSearch) || !r.Get(ordering->keyWidth)
+                || !r.GetAll(hasVisit ? count : 0u, ordering->visit)
+                || !r.GetAll(hasSearch ? count : 0u, ordering->search)
+                || !r.GetAll(std::size_t(count) * ordering->keyWidth, ordering->keys))
+                return false;
+            if ((hasVisit && !InvertPermutation(ordering->visit, count, ordering->positionOf))
+                || (hasSearch && !IsPermutation(ordering->search, count)))
+                return false;
+            saved.primary = primary != 0;
+            saved.caseInsensitive = caseInsensitive != 0;
+            saved.descending = descending != 0;
+            ordering->count = count;
+            saved.ordering = std::move(ordering);
+            orders.orderings.push_back(std::move(saved));
+        }
+        if (!r.Finish())
+            return false; // cut short, damaged, or longer than its values
+        out = std::move(orders);
+        return true;
+    }
+
+} // namespace
+
 bool Parse(const std::vector<uint8_t> &bytes, SavedOrders &out)
 {
     out = {};
-    if (bytes.size() < sizeof kMagic + sizeof(uint64_t)
-        || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-        return false;
-    const std::size_t body = bytes.size() - sizeof(uint64_t);
-    uint64_t checksum = 0;
-    std::memcpy(&checksum, bytes.data() + body, sizeof checksum);
-    if (checksum != OwnFileChecksum(bytes.data(), body))
-        return false; // cut short, or damaged
-    Reader r(bytes.data() + sizeof kMagic, body - sizeof kMagic);
-    uint32_t revision = 0;
-    uint32_t mark = 0;
-    SavedOrders orders;
-    paradox::FileIdentity &id = orders.identity;
-    uint32_t count = 0;
-    uint64_t prefixBytes = 0;
-    uint32_t orderingCount = 0;
-    if (!r.Get(revision) || revision != kRevision || !r.Get(mark) || mark != kByteOrderMark
-        || !r.Get(id.device) || !r.Get(id.inode) || !r.Get(id.size) || !r.Get(id.modifiedNs)
-        || !r.Get(id.changedNs) || !r.Get(count) || count > paradox::Table::kMaxRecords
-        || !r.GetAll(count, orders.layout.records) || !r.Get(prefixBytes) || prefixBytes > body
-        || !r.GetAll(static_cast<std::size_t>(prefixBytes), orders.layout.keyPrefixes)
-        || !r.Get(orderingCount) || orderingCount > kMaxOrderings)
-        return false;
-    for (uint32_t i = 0; i < orderingCount; ++i) {
-        SavedOrdering saved;
-        uint8_t primary = 0;
-        uint8_t caseInsensitive = 0;
-        uint8_t descending = 0;
-        uint8_t fieldCount = 0;
-        uint8_t hasVisit = 0;
-        uint8_t hasSearch = 0;
-        auto ordering = std::make_shared<Ordering>();
-        if (!r.Get(primary) || !r.Get(caseInsensitive) || !r.Get(descending) || !r.Get(fieldCount)
-            || fieldCount == 0 || fieldCount > DBIMAXKEYFLDS || !r.GetAll(fieldCount, saved.fields)
-            || !r.Get(hasVisit) || !r.Get(hasSearch) || !r.Get(ordering->keyWidth)
-            || !r.GetAll(hasVisit ? count : 0u, ordering->visit)
-            || !r.GetAll(hasSearch ? count : 0u, ordering->search)
-            || !r.GetAll(std::size_t(count) * ordering->keyWidth, ordering->keys))
-            return false;
-        if ((hasVisit && !InvertPermutation(ordering->visit, count, ordering->positionOf))
-            || (hasSearch && !IsPermutation(ordering->search, count)))
-            return false;
-        saved.primary = primary != 0;
-        saved.caseInsensitive = caseInsensitive != 0;
-        saved.descending = descending != 0;
-        ordering->count = count;
-        saved.ordering = std::move(ordering);
-        orders.orderings.push_back(std::move(saved));
-    }
-    if (!r.AtEnd())
-        return false;
-    out = std::move(orders);
-    return true;
+    Reader r(bytes.data(), bytes.size());
+    return ParseFrom(r, out);
 }
 
 bool Read(const std::string &path, SavedOrders &out)
 {
     out = {};
-    std::vector<uint8_t> bytes;
-    return ReadOwnFile(path, kMaxFileBytes, bytes) == OwnFileRead::Read && Parse(bytes, out);
+    OwnFileReader file;
+    if (file.Open(path, kMaxFileBytes) != OwnFileRead::Read)
+        return false;
+    Reader r(file);
+    return ParseFrom(r, out);
 }
 
 bool Write(const std::string &path, const SavedOrders &orders)

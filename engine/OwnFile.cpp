@@ -10,22 +10,32 @@
 #include <cstdint>
 #include <cstring>
 
+// Inlined whole: no library to load for the one hash.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace engine {
 
-uint64_t OwnFileChecksum(const uint8_t *data, std::size_t size)
+uint64_t OwnFileChecksum(const uint8_t *data, std::size_t size) { return XXH3_64bits(data, size); }
+
+struct OwnFileChecksummer::State {
+    XXH3_state_t xxh;
+};
+
+OwnFileChecksummer::OwnFileChecksummer()
+    : m_state(std::make_unique<State>())
 {
-    uint64_t hash = 14695981039346656037ull;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, data + i, sizeof word);
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
-    }
-    for (; i < size; ++i)
-        hash = (hash ^ data[i]) * 1099511628211ull;
-    return hash;
+    XXH3_64bits_reset(&m_state->xxh);
 }
+
+OwnFileChecksummer::~OwnFileChecksummer() = default;
+
+void OwnFileChecksummer::Add(const void *data, std::size_t size)
+{
+    XXH3_64bits_update(&m_state->xxh, data, size);
+}
+
+uint64_t OwnFileChecksummer::Value() const { return XXH3_64bits_digest(&m_state->xxh); }
 
 bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size, Durability durability)
 {
@@ -66,20 +76,52 @@ bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size,
 OwnFileRead ReadOwnFile(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &out)
 {
     out.clear();
+    OwnFileReader reader;
+    const OwnFileRead opened = reader.Open(path, maxSize);
+    if (opened != OwnFileRead::Read)
+        return opened;
+    out.resize(reader.Size());
+    if (!reader.Read(out.data(), out.size())) {
+        out.clear();
+        return OwnFileRead::Refused;
+    }
+    return OwnFileRead::Read;
+}
+
+OwnFileReader::~OwnFileReader()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+OwnFileRead OwnFileReader::Open(const std::string &path, std::size_t maxSize)
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_size = 0;
+    m_at = 0;
     // O_NONBLOCK: a FIFO under the name would otherwise wait for a writer forever.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
+    m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (m_fd < 0)
         return errno == ENOENT ? OwnFileRead::Missing : OwnFileRead::Refused;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxSize;
-    if (ok) {
-        out.resize(static_cast<std::size_t>(st.st_size));
-        ok = ReadExactly(fd, 0, out.size(), out.data());
+    if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxSize) {
+        close(m_fd);
+        m_fd = -1;
+        return OwnFileRead::Refused;
     }
-    close(fd);
-    if (!ok)
-        out.clear();
-    return ok ? OwnFileRead::Read : OwnFileRead::Refused;
+    m_size = static_cast<std::size_t>(st.st_size);
+    return OwnFileRead::Read;
+}
+
+bool OwnFileReader::Read(void *dest, std::size_t size)
+{
+    if (m_fd < 0 || size > Left() || !ReadExactly(m_fd, m_at, size, dest)) {
+        m_at = m_size;
+        return false;
+    }
+    m_at += size;
+    return true;
 }
 
 } // namespace engine

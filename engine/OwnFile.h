@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,26 @@ enum class Durability {
 bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size, Durability durability);
 
 // The checksum an own file ends with, over everything before it: it catches a file damaged
-// after it was written (such files are replaced whole, never written in place). Eight bytes at
-// a time, so that megabytes of records cost little to check.
+// after it was written (such files are replaced whole, never written in place). XXH3, so that
+// megabytes of records cost little to check.
 uint64_t OwnFileChecksum(const uint8_t *data, std::size_t size);
+
+// The same checksum over bytes given piece by piece: equal to OwnFileChecksum of all of them
+// back to back.
+class OwnFileChecksummer {
+public:
+    OwnFileChecksummer();
+    ~OwnFileChecksummer();
+    OwnFileChecksummer(const OwnFileChecksummer &) = delete;
+    OwnFileChecksummer &operator=(const OwnFileChecksummer &) = delete;
+
+    void Add(const void *data, std::size_t size);
+    uint64_t Value() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // What reading one of the engine's own files found.
 enum class OwnFileRead {
@@ -34,5 +52,29 @@ enum class OwnFileRead {
 // bytes. A link under the name is not followed, nor is a FIFO waited on; `out` is empty unless
 // the file was read.
 OwnFileRead ReadOwnFile(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &out);
+
+// Reads one of the engine's own files front to back in pieces, under the same rules as
+// ReadOwnFile, for a caller that puts each piece straight where it belongs instead of holding
+// the whole file first.
+class OwnFileReader {
+public:
+    OwnFileReader() = default;
+    ~OwnFileReader();
+    OwnFileReader(const OwnFileReader &) = delete;
+    OwnFileReader &operator=(const OwnFileReader &) = delete;
+
+    OwnFileRead Open(const std::string &path, std::size_t maxSize);
+    // The file's size when it was opened.
+    std::size_t Size() const { return m_size; }
+    std::size_t Left() const { return m_size - m_at; }
+    // The next `size` bytes; false (and nothing more to read) past the size, or when the file
+    // cannot be read that far.
+    bool Read(void *dest, std::size_t size);
+
+private:
+    int m_fd = -1;
+    std::size_t m_size = 0;
+    std::size_t m_at = 0;
+};
 
 } // namespace engine

@@ -9,9 +9,9 @@ namespace {
 
 constexpr char kMagic[8] = { 'Z', 'Z', 'D', 'I', 'G', 'E', 'S', 'T' };
 // Changes whenever the row or the header below changes, the date rules read another field, or a
-// field is read otherwise (2: a blank "remind on" is no notice, not the row before's): a file of
-// another revision is ignored.
-constexpr uint32_t kRevision = 2;
+// field is read otherwise, or the checksum changes (2: a blank "remind on" is no notice, not the
+// row before's; 3: the checksum is XXH3): a file of another revision is ignored.
+constexpr uint32_t kRevision = 3;
 // Written in this machine's byte order; a file from a machine of the other order is ignored.
 constexpr uint32_t kByteOrderMark = 0x01020304;
 

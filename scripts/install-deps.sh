@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev libcups2-dev
-    pxlib-dev nlohmann-json3-dev libical-dev qt6-wayland libxcb1-dev libwayland-dev libfontconfig-dev
+    pxlib-dev nlohmann-json3-dev libxxhash-dev libical-dev qt6-wayland libxcb1-dev libwayland-dev libfontconfig-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 if [[ "${1:-}" == "--tests" ]]; then

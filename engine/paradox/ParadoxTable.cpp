@@ -276,11 +276,17 @@ Error Table::ReadRecords(
             std::memcpy(dest + k * stride, Record(numbers[k]), length);
         return Error::None;
     }
-    std::vector<uint32_t> byPlace(numbers.size());
-    for (uint32_t k = 0; k < byPlace.size(); ++k)
-        byPlace[k] = k;
-    std::sort(byPlace.begin(), byPlace.end(),
-        [&](uint32_t a, uint32_t b) { return m_records[numbers[a]] < m_records[numbers[b]]; });
+    if (numbers.size() > UINT32_MAX)
+        return Error::TooLarge; // an index must fit the low half of its entry below
+    // Each wanted record as its place in the file above its index in `numbers`: sorted as plain
+    // numbers, which compare far faster than through two lookups, and mostly already in order
+    // (keys of rows written in key order).
+    std::vector<uint64_t> byPlace(numbers.size());
+    for (std::size_t k = 0; k < byPlace.size(); ++k)
+        byPlace[k] = (uint64_t { m_records[numbers[k]] } << 32) | k;
+    if (!std::is_sorted(byPlace.begin(), byPlace.end()))
+        std::sort(byPlace.begin(), byPlace.end());
+    const auto placeOf = [](uint64_t entry) { return static_cast<std::size_t>(entry >> 32); };
     // Records up to a block apart share a read: copying a block costs less than a read of its own.
     const std::size_t gap = std::max<std::size_t>(m_blockSize, 4096);
     // One buffer for every piece (none is longer than a pass chunk or one record), kept from
@@ -290,11 +296,11 @@ Error Table::ReadRecords(
         m_piece.reset(new uint8_t[kPassChunk + m_recordSize]);
     uint8_t *const piece = m_piece.get();
     for (std::size_t first = 0; first < byPlace.size();) {
-        const std::size_t start = m_records[numbers[byPlace[first]]];
+        const std::size_t start = placeOf(byPlace[first]);
         std::size_t end = start + m_recordSize;
         std::size_t last = first + 1;
         while (last < byPlace.size()) {
-            const std::size_t at = m_records[numbers[byPlace[last]]];
+            const std::size_t at = placeOf(byPlace[last]);
             if (at > end + gap || at + m_recordSize - start > kPassChunk)
                 break;
             end = std::max(end, at + m_recordSize);
@@ -303,8 +309,8 @@ Error Table::ReadRecords(
         if (!engine::ReadExactly(m_fd, start, end - start, piece))
             return Error::Changed;
         for (std::size_t j = first; j < last; ++j) {
-            const uint32_t k = byPlace[j];
-            std::memcpy(dest + std::size_t(k) * stride, piece + (m_records[numbers[k]] - start), length);
+            const auto k = static_cast<std::size_t>(byPlace[j] & UINT32_MAX);
+            std::memcpy(dest + k * stride, piece + (placeOf(byPlace[j]) - start), length);
         }
         m_bytesReadOneByOne += (last - first) * m_recordSize;
         first = last;

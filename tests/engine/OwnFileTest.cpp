@@ -51,4 +51,18 @@ TEST(EngineOwnFile, ReadsOnlyARegularFileWithinItsCap)
     }
 }
 
+TEST(EngineOwnFile, AChecksumOverPiecesIsTheChecksumOfTheWhole)
+{
+    std::vector<uint8_t> bytes(100000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    engine::OwnFileChecksummer pieces;
+    // Pieces of every size, from one byte to past the hash's internal blocks.
+    for (std::size_t at = 0, size = 1; at < bytes.size(); at += size, size = size * 3 + 1)
+        pieces.Add(bytes.data() + at, std::min(size, bytes.size() - at));
+    EXPECT_EQ(pieces.Value(), engine::OwnFileChecksum(bytes.data(), bytes.size()));
+    bytes[bytes.size() / 2] ^= 1;
+    EXPECT_NE(pieces.Value(), engine::OwnFileChecksum(bytes.data(), bytes.size()));
+}
+
 } // namespace

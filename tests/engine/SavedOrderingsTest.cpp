@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -123,6 +124,11 @@ TEST(EngineSavedOrderings, UsedForTheirOwnVersionOnly)
         { "saved file with one byte changed",
             [](const zztest::TempFolder &f) {
                 ChangeByte(f / "t.db.zzorder", std::filesystem::file_size(f / "t.db.zzorder") / 2);
+            },
+            false },
+        { "saved file with a byte added at its end",
+            [](const zztest::TempFolder &f) {
+                std::ofstream(f / "t.db.zzorder", std::ios::binary | std::ios::app).put('\0');
             },
             false },
         { "saved file of another kind",
