@@ -1,6 +1,7 @@
 #include "KeyBatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -39,7 +40,7 @@ DBIResult ReadKeyBatch(const Cursor &cursor, const KeyBatch &batch,
         return DBIERR_READERR;
     const std::vector<FieldInfo> &layout = useColumn ? ordering.keyLayout : fields;
     // The first key field alone, as KeyComparator compares a number: its file form (big-endian,
-    // sign bit flipped, blank all zero) orders as plain bytes.
+    // sign bit flipped, blank all zero) orders as plain bytes, that is as one unsigned number.
     struct FirstField {
         std::size_t offset;
         std::size_t size;
@@ -47,29 +48,35 @@ DBIResult ReadKeyBatch(const Cursor &cursor, const KeyBatch &batch,
         // At most four bytes (a short, long or autoincrement field), read as one number.
         uint32_t Value(const uint8_t *record) const
         {
+            const uint8_t *p = record + offset;
+            if (size == 4) {
+                uint32_t v;
+                std::memcpy(&v, p, sizeof v);
+                return __builtin_bswap32(v);
+            }
             uint32_t v = 0;
             for (std::size_t i = 0; i < size; ++i)
-                v = (v << 8) | record[offset + i];
+                v = (v << 8) | p[i];
             return v;
         }
-        int Compare(const uint8_t *a, const uint8_t *b) const
+        int Compare(uint32_t x, uint32_t y) const
         {
-            const uint32_t x = Value(a);
-            const uint32_t y = Value(b);
             const int c = (x > y) - (x < y);
             return descending ? -c : c;
         }
     };
+    static_assert(std::endian::native == std::endian::little, "the file form is read by swapping bytes");
     const FirstField cmp { layout[def->fields[0] - 1u].offset, keyField.size, def->descending };
     std::vector<uint8_t> key(useColumn ? ordering.keyWidth : table.RecordSize(), 0);
-    std::vector<uint8_t> previous(key.size(), 0);
     const std::size_t keyOffset = layout[def->fields[0] - 1u].offset;
-    const auto at = [&](uint32_t k) {
+    // The first key field of the k-th record of the search order.
+    const auto valueAt = [&](uint32_t k) {
         const uint32_t r = ordering.SearchRecord(k);
-        return useColumn ? ordering.KeyOf(r) : table.KeyPrefix(r);
+        return cmp.Value(useColumn ? ordering.KeyOf(r) : table.KeyPrefix(r));
     };
 
     uint32_t previousLo = 0;
+    uint32_t previous = 0;
     bool havePrevious = false;
     std::vector<uint32_t> numbers;
     std::vector<uint32_t> owners;
@@ -86,15 +93,16 @@ DBIResult ReadKeyBatch(const Cursor &cursor, const KeyBatch &batch,
         } else {
             StoreField(keyField, reinterpret_cast<const uint8_t *>(&value), key.data() + keyOffset);
         }
+        const uint32_t wanted = cmp.Value(key.data());
         // Keys mostly come sorted: the search then starts where the previous key's records
         // began and gallops forward, a few comparisons a key instead of a whole binary search.
         uint32_t lo = 0;
         uint32_t hi = ordering.count;
-        if (havePrevious && cmp.Compare(previous.data(), key.data()) <= 0) {
+        if (havePrevious && cmp.Compare(previous, wanted) <= 0) {
             lo = previousLo;
             uint64_t step = 1;
             hi = lo;
-            while (hi < ordering.count && cmp.Compare(at(hi), key.data()) < 0) {
+            while (hi < ordering.count && cmp.Compare(valueAt(hi), wanted) < 0) {
                 lo = hi + 1;
                 hi = static_cast<uint32_t>(std::min<uint64_t>(previousLo + step, ordering.count));
                 step *= 2;
@@ -102,17 +110,16 @@ DBIResult ReadKeyBatch(const Cursor &cursor, const KeyBatch &batch,
         }
         while (lo < hi) {
             const uint32_t mid = lo + (hi - lo) / 2;
-            if (cmp.Compare(at(mid), key.data()) < 0)
+            if (cmp.Compare(valueAt(mid), wanted) < 0)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        // Both buffers are blank but for the key field, which the next key overwrites.
-        std::swap(previous, key);
+        previous = wanted;
         previousLo = lo;
         havePrevious = true;
         uint32_t end = lo;
-        while (end < ordering.count && cmp.Compare(at(end), previous.data()) == 0)
+        while (end < ordering.count && valueAt(end) == wanted)
             ++end;
         if (numbers.size() + (end - lo) > batch.maxRecords)
             break;
