@@ -80,8 +80,8 @@ EventMember FamilyMember(const FamilyRecord &family)
 
 } // namespace
 
-std::unordered_map<int32_t, std::vector<EventMember>> EventMembersLookup::MembersOfEach(
-    std::vector<int32_t> eventIds)
+void EventMembersLookup::ForMembersOfEach(std::vector<int32_t> eventIds,
+    const std::function<void(int32_t eventId, std::span<const EventMember *const> members)> &found)
 {
     Readers &r = OpenReaders();
     std::sort(eventIds.begin(), eventIds.end());
@@ -145,27 +145,36 @@ std::unordered_map<int32_t, std::vector<EventMember>> EventMembersLookup::Member
         familyAt[place].isFamily = true;
     }
 
+    // Event by event, in the order of their identifiers; a stable sort keeps each event's links
+    // in the table's order (the batch mostly delivers them so already).
+    const auto byEvent = [](const Link &a, const Link &b) { return a.eventId < b.eventId; };
+    if (!std::is_sorted(links.begin(), links.end(), byEvent))
+        std::stable_sort(links.begin(), links.end(), byEvent);
+    std::vector<const EventMember *> list;
+    auto link = links.begin();
+    for (const int32_t eventId : eventIds) {
+        list.clear();
+        for (; link != links.end() && link->eventId == eventId; ++link) {
+            const std::vector<int32_t> &ids = link->isFamily ? families : people;
+            const std::size_t place = static_cast<std::size_t>(
+                std::lower_bound(ids.begin(), ids.end(), link->memberId) - ids.begin());
+            list.push_back(&(link->isFamily ? familyAt : personAt)[place]);
+        }
+        found(eventId, list);
+    }
+}
+
+std::unordered_map<int32_t, std::vector<EventMember>> EventMembersLookup::MembersOfEach(
+    std::vector<int32_t> eventIds)
+{
     std::unordered_map<int32_t, std::vector<EventMember>> members;
     members.reserve(eventIds.size());
-    for (const int32_t eventId : eventIds)
-        members[eventId];
-    // The links come event by event: each event's list is looked up once, with room for all
-    // of its links.
-    std::vector<EventMember> *list = nullptr;
-    int32_t listEvent = 0;
-    for (auto link = links.begin(); link != links.end(); ++link) {
-        if (list == nullptr || link->eventId != listEvent) {
-            list = &members[link->eventId];
-            listEvent = link->eventId;
-            const auto runEnd = std::find_if(
-                link, links.end(), [&](const Link &other) { return other.eventId != listEvent; });
-            list->reserve(list->size() + static_cast<std::size_t>(runEnd - link));
-        }
-        const std::vector<int32_t> &ids = link->isFamily ? families : people;
-        const std::size_t place = static_cast<std::size_t>(
-            std::lower_bound(ids.begin(), ids.end(), link->memberId) - ids.begin());
-        list->push_back((link->isFamily ? familyAt : personAt)[place]);
-    }
+    ForMembersOfEach(std::move(eventIds), [&](int32_t eventId, std::span<const EventMember *const> found) {
+        std::vector<EventMember> &list = members[eventId];
+        list.reserve(found.size());
+        for (const EventMember *member : found)
+            list.push_back(*member);
+    });
     return members;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +35,11 @@ public:
     // event by event, then every person and every family once, in the order of their
     // identifiers, so that rows lying side by side in their tables are read one after another.
     std::unordered_map<int32_t, std::vector<EventMember>> MembersOfEach(std::vector<int32_t> eventIds);
+    // The same batch without a copy of each member: found(eventId, members) once for every
+    // event asked for, in the order of their identifiers, with what MembersOf would give for it.
+    // The members last until found returns.
+    void ForMembersOfEach(std::vector<int32_t> eventIds,
+        const std::function<void(int32_t eventId, std::span<const EventMember *const> members)> &found);
 
 private:
     struct Readers;

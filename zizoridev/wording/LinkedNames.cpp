@@ -7,16 +7,25 @@
 #include <memory>
 #include <unordered_map>
 
-std::string ComposeLinkedNames(const std::vector<EventMember> &members)
+namespace {
+
+const EventMember &MemberOf(const EventMember &member) { return member; }
+const EventMember &MemberOf(const EventMember *member) { return *member; }
+
+// The names of the members of a list or of a batch's view of one, without a copy of either.
+template <typename Members> std::string Compose(const Members &members)
 {
     const std::string_view familySuffix = LoadStringView(sid::FamilySuffix); // " Family, "
     std::size_t room = 0;
-    for (const EventMember &member : members)
+    for (const auto &each : members) {
+        const EventMember &member = MemberOf(each);
         room += member.firstName.size() + member.lastName.size() + member.familyName.size()
             + familySuffix.size();
+    }
     std::string names;
     names.reserve(room);
-    for (const EventMember &member : members) {
+    for (const auto &each : members) {
+        const EventMember &member = MemberOf(each);
         if (!member.found)
             continue;
         if (member.isFamily) {
@@ -34,6 +43,10 @@ std::string ComposeLinkedNames(const std::vector<EventMember> &members)
         names.resize(names.size() - 2);
     return names;
 }
+
+} // namespace
+
+std::string ComposeLinkedNames(const std::vector<EventMember> &members) { return Compose(members); }
 
 std::string LinkedNames(int32_t eventId) { return ComposeLinkedNames(MembersOfEvent(eventId)); }
 
@@ -65,8 +78,10 @@ KeptLinkedNames KeptReadersLinkedNames()
         if (unknown.empty())
             return;
         kept->names.reserve(kept->names.size() + unknown.size());
-        for (auto &[eventId, members] : kept->lookup.MembersOfEach(std::move(unknown)))
-            kept->names.emplace(eventId, ComposeLinkedNames(members));
+        kept->lookup.ForMembersOfEach(
+            std::move(unknown), [&](int32_t eventId, std::span<const EventMember *const> members) {
+                kept->names.emplace(eventId, Compose(members));
+            });
     };
     return source;
 }
