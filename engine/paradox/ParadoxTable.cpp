@@ -168,7 +168,15 @@ bool Table::Adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCo
             != (m_resident ? saved.keyPrefixes.size() : std::size_t(recordCount) * m_keyPrefixSize))
         return false;
     const std::size_t blocksInFile = (m_fileSize - headerSize) / m_blockSize;
+    // Records mostly follow each other within a block: one that starts where the one before it
+    // ended and still ends inside that block needs no division to be placed.
+    std::size_t next = 0; // where a record following the last one checked starts; 0: none
+    std::size_t blockEnd = 0; // the end of that record's block
     for (const uint32_t at : saved.records) {
+        if (at == next && at + m_recordSize <= blockEnd) {
+            next += m_recordSize;
+            continue;
+        }
         if (at < headerSize)
             return false;
         const std::size_t block = (at - headerSize) / m_blockSize;
@@ -177,6 +185,8 @@ bool Table::Adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCo
             || (inBlock - kBlockHeaderSize) % m_recordSize != 0
             || !engine::ByteReader::Inside(inBlock, m_recordSize, m_blockSize))
             return false;
+        next = std::size_t(at) + m_recordSize;
+        blockEnd = headerSize + (block + 1) * m_blockSize;
     }
     m_records = std::move(saved.records);
     if (!m_resident && m_keyPrefixSize > 0)

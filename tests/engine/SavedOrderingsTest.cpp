@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
 
 #include "EngineLibrary.h"
+#include "engine/OwnFile.h"
 
 using namespace enginetest;
 using pxwriter::Bytes;
@@ -153,6 +155,53 @@ TEST(EngineSavedOrderings, UsedForTheirOwnVersionOnly)
 
         c.change(folder);
         EXPECT_EQ(IdsByTitle(folder), c.tableChanged ? Descending() : Ascending());
+    }
+}
+
+// Saved record places are checked against the table's blocks before they are used, whatever
+// the checksum says: a place off a record's boundary, on a block's header, or running past the
+// end of its block makes the whole saved file ignored.
+TEST(EngineSavedOrderings, RecordPlacesOutsideTheirBlocksAreRefused)
+{
+    constexpr std::size_t kRecordSize = 64; // Id and Title
+    constexpr std::size_t kPlacesAt = 8 + 4 + 4 + 5 * 8 + 4; // magic, revision, mark, identity, count
+    struct Case {
+        const char *name;
+        // Changes the places; `next` is the first record of the second block.
+        std::function<void(std::vector<uint32_t> &, std::size_t next)> change;
+    };
+    const Case cases[] = {
+        { "a record one byte off", [](auto &places, std::size_t) { places[1] += 1; } },
+        { "a record on its block's header", [](auto &places, std::size_t next) { places[next] -= 6; } },
+        { "a record running past the end of its block",
+            [](auto &places, std::size_t next) {
+                places[next] = places[next - 1] + static_cast<uint32_t>(kRecordSize);
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        zztest::TempFolder folder;
+        WriteTitles((folder / "t.db").string(), false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(IdsByTitle(folder), Ascending());
+
+        const std::filesystem::path saved = folder / "t.db.zzorder";
+        std::string bytes = zztest::ReadFile(saved);
+        ASSERT_GT(bytes.size(), kPlacesAt + kRows * 4 + 8);
+        std::vector<uint32_t> places(kRows);
+        std::memcpy(places.data(), bytes.data() + kPlacesAt, kRows * 4);
+        std::size_t next = 1;
+        while (next < places.size() && places[next] == places[next - 1] + kRecordSize)
+            ++next;
+        ASSERT_LT(next, places.size());
+        c.change(places, next);
+        std::memcpy(bytes.data() + kPlacesAt, places.data(), kRows * 4);
+        const uint64_t sum
+            = engine::OwnFileChecksum(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size() - 8);
+        std::memcpy(bytes.data() + bytes.size() - 8, &sum, sizeof sum);
+        zztest::WriteFile(saved, bytes);
+
+        EXPECT_EQ(IdsByTitle(folder), Ascending());
     }
 }
 
