@@ -62,7 +62,7 @@ std::future<void> StartBeside(void (*work)())
     }
 }
 
-void WaitFor(std::future<void> &work)
+template <typename Future> void WaitFor(Future &work)
 {
     if (work.valid())
         work.wait();
@@ -104,7 +104,7 @@ bool ReminderWindowRun::EnsureApplication(std::string &why)
     // Whatever the application shows draws text, and the font configuration (dozens of files,
     // which Qt reads at the first text) needs nothing of the application object: it is read
     // while that starts.
-    m_fonts = StartBeside([] { FcInit(); });
+    m_fontConfiguration = StartBeside([] { FcInit(); }).share();
     m_application = std::make_unique<QApplication>(m_argc, m_argv);
     return true; // the probe's connection closes only now
 }
@@ -163,9 +163,12 @@ CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &sessio
     // nothing the window does: it runs beside the window's construction from here and is waited
     // for where it is first needed, so the name is still claimed before anything is shown.
     std::future<void> bus = StartBeside([] { QDBusConnection::sessionBus(); });
+    // The window's own faces are measured beside its construction, which meanwhile loads the
+    // dialog's face.
+    const WindowFonts fonts = WindowFonts::MeasuredBeside(m_fontConfiguration);
     const auto makeWindow = [&] {
-        WaitFor(m_fonts);
-        auto window = std::make_unique<CZizoridevDlg>(session);
+        WaitFor(m_fontConfiguration);
+        auto window = std::make_unique<CZizoridevDlg>(session, nullptr, fonts);
         window->SetListBuilder(
             [&rows](ReminderRowModel &model, const TableDate &) { model = std::move(rows); });
         return window;

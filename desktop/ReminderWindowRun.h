@@ -45,5 +45,5 @@ private:
     WindowOptions m_options;
     std::unique_ptr<QApplication> m_application;
     // The font configuration, read beside the application's start (valid once that is made).
-    std::future<void> m_fonts;
+    std::shared_future<void> m_fontConfiguration;
 };

@@ -2,7 +2,6 @@
 
 #include "ButtonFrame.h"
 #include "DetailsLabel.h"
-#include "FontCellHeight.h"
 #include "HelpWindow.h"
 #include "PictureButtonStrip.h"
 #include "Pictures.h"
@@ -46,21 +45,6 @@
 
 namespace {
 
-// The header fonts' face; where it is not installed, a condensed bold sans of the system
-// stands in for it, which keeps the header line about the width it was drawn for.
-QFont HeaderFont(int cellHeight)
-{
-    QFont font;
-    font.setFamilies({ QString::fromStdString(LoadString(sid::HeaderFontFace)),
-        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow") });
-    font.setStyleHint(QFont::SansSerif);
-    font.setStretch(QFont::Condensed);
-    font.setWeight(QFont::Bold);
-    font.setItalic(false);
-    font.setUnderline(false);
-    return WithCellHeight(font, cellHeight);
-}
-
 // Where a header text is drawn: its place, but reaching to `rightEdge` (the edge of its column)
 // rather than its own, so that a substitute face wider than the one the place was made for
 // still fits, and nothing is drawn past the column in a narrow window.
@@ -101,11 +85,12 @@ QFrame *NewRule(QWidget *parent, QFrame::Shape shape)
 
 } // namespace
 
-CZizoridevDlg::CZizoridevDlg(ReminderSession &session, QWidget *parent)
+CZizoridevDlg::CZizoridevDlg(ReminderSession &session, QWidget *parent, WindowFonts fonts)
     : QDialog(parent)
     , m_session(session)
     , m_today(session.Today())
     , m_sources(session.Sources())
+    , m_fonts(std::move(fonts))
 {
     m_listBuilder = [this](ReminderRowModel &rows, const TableDate &day) {
         BuildTodaysList(rows, m_session.Suppressions(), day, m_sources);
@@ -130,7 +115,7 @@ void CZizoridevDlg::CreateControls()
         switch (control.kind) {
         case ReminderDialogTemplate::ControlKind::LeftText:
             if (control.id == ReminderDialogTemplate::Details) {
-                widget = m_details = new DetailsLabel(text, this);
+                widget = m_details = new DetailsLabel(text, this, m_fonts.Row());
             } else {
                 auto *label = new QLabel(text, this);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -175,7 +160,7 @@ void CZizoridevDlg::CreateControls()
             widget = m_hiddenDefault;
             break;
         case ReminderDialogTemplate::ControlKind::OwnerDrawnList:
-            widget = m_listBox = new ReminderListBox(this);
+            widget = m_listBox = new ReminderListBox(this, m_fonts.Row());
             m_listBox->setAccessibleName(QStringLiteral("Today's reminders"));
             break;
         case ReminderDialogTemplate::ControlKind::CheckBox:
@@ -250,8 +235,8 @@ bool CZizoridevDlg::OnInitDialog()
     // The header is painted into the place this frame marks.
     m_headerPlace->hide();
 
-    m_smallHeaderFont = HeaderFont(20);
-    m_largeHeaderFont = HeaderFont(23);
+    m_smallHeaderFont = m_fonts.SmallHeader();
+    m_largeHeaderFont = m_fonts.LargeHeader();
 
     SetUpBackground();
 

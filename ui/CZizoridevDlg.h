@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ButtonTables.h"
+#include "WindowFonts.h"
 #include "reminder/TableDate.h"
 #include "zizoridev/wording/WordingSources.h"
 
@@ -42,7 +43,8 @@ public:
 
     // The session gives the window its settings, dismissals, today, program folder and linked
     // names, and closes the database for the family-tree program; it outlives the window.
-    explicit CZizoridevDlg(ReminderSession &session, QWidget *parent = nullptr);
+    // `fonts` are the window's own faces, measured here unless they are being measured already.
+    explicit CZizoridevDlg(ReminderSession &session, QWidget *parent = nullptr, WindowFonts fonts = {});
     ~CZizoridevDlg() override;
 
     // Stand-ins for tests and previews; to be set before the window is set up.
@@ -131,6 +133,7 @@ private:
     QIcon m_hIcon;
     ::ButtonFrame *m_buttonFrame = nullptr;
     ButtonSet m_buttonSet {};
+    WindowFonts m_fonts;
     QFont m_smallHeaderFont;
     QFont m_largeHeaderFont;
     int m_nCurSel = -1;

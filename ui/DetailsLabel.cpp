@@ -1,7 +1,6 @@
 #include "DetailsLabel.h"
 
 #include "KeyColourDrawing.h"
-#include "ReminderRowPainter.h"
 #include "ui/ReminderDialogTemplate.h"
 
 #include <QPixmap>
@@ -10,9 +9,9 @@
 #include <QString>
 #include <QTextOption>
 
-DetailsLabel::DetailsLabel(const QString &text, QWidget *parent)
+DetailsLabel::DetailsLabel(const QString &text, QWidget *parent, const QFont &font)
     : QLabel(text, parent)
-    , m_font(ReminderRowFont())
+    , m_font(font)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReminderRowPainter.h"
+
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -17,7 +19,9 @@ class DetailsLabel : public QLabel {
 public:
     static constexpr int TextBoxLeft = 18;
 
-    explicit DetailsLabel(const QString &text = {}, QWidget *parent = nullptr);
+    // `font` is the text box's, ReminderRowFont() unless the window has it measured already.
+    explicit DetailsLabel(
+        const QString &text = {}, QWidget *parent = nullptr, const QFont &font = ReminderRowFont());
 
     // Shows `text` (UTF-8; line breaks "\r\n" or "\n") and the picture numbered `picture`
     // (none for a number without one).

@@ -6,9 +6,9 @@
 
 #include <QItemSelectionModel>
 
-ReminderListBox::ReminderListBox(QWidget *parent)
+ReminderListBox::ReminderListBox(QWidget *parent, const QFont &rowFont)
     : QListView(parent)
-    , m_rowFont(ReminderRowFont())
+    , m_rowFont(rowFont)
     , m_itemModel(new ReminderRowItemModel(m_rows, this))
 {
     setModel(m_itemModel);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReminderRowPainter.h"
 #include "zizoridev/list/ReminderRowModel.h"
 
 #include <QFont>
@@ -17,7 +18,8 @@ class ReminderRowItemModel;
 class ReminderListBox : public QListView {
     Q_OBJECT
 public:
-    explicit ReminderListBox(QWidget *parent = nullptr);
+    // `rowFont` is the rows' font, ReminderRowFont() unless the window has it measured already.
+    explicit ReminderListBox(QWidget *parent = nullptr, const QFont &rowFont = ReminderRowFont());
     ~ReminderListBox() override;
 
     const ReminderRowModel &Rows() const noexcept { return m_rows; }

@@ -2,6 +2,7 @@
 
 #include "FontCellHeight.h"
 #include "KeyColourDrawing.h"
+#include "WindowFonts.h"
 
 #include <QPainter>
 
@@ -42,9 +43,4 @@ void PaintReminderRow(QPainter &painter, const QRect &row, const QString &text, 
     painter.restore();
 }
 
-QFont ReminderRowFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    return WithCellHeight(font, 16);
-}
+QFont ReminderRowFont() { return WithCellHeight(RowFace(), RowCellHeight); }
