@@ -125,6 +125,24 @@ std::vector<uint8_t> Format(const EventDigest &digest)
     return bytes;
 }
 
+namespace {
+
+    // The header after the magic: false for another revision or byte order.
+    bool ParseHeader(const uint8_t *at, EventDigest &digest, uint32_t &count)
+    {
+        if (Get<uint32_t>(at) != kRevision || Get<uint32_t>(at) != kByteOrderMark)
+            return false;
+        digest.version.iDevice = Get<uint64_t>(at);
+        digest.version.iInode = Get<uint64_t>(at);
+        digest.version.iSize = Get<int64_t>(at);
+        digest.version.iModifiedNs = Get<int64_t>(at);
+        digest.version.iChangedNs = Get<int64_t>(at);
+        count = Get<uint32_t>(at);
+        return true;
+    }
+
+} // namespace
+
 bool Parse(const std::vector<uint8_t> &bytes, EventDigest &out)
 {
     out = {};
@@ -135,23 +153,18 @@ bool Parse(const std::vector<uint8_t> &bytes, EventDigest &out)
     std::memcpy(&checksum, bytes.data() + body, sizeof checksum);
     if (checksum != engine::OwnFileChecksum(bytes.data(), body))
         return false; // cut short, or damaged
-    const uint8_t *at = bytes.data() + sizeof kMagic;
-    if (Get<uint32_t>(at) != kRevision || Get<uint32_t>(at) != kByteOrderMark)
-        return false;
     EventDigest digest;
-    digest.version.iDevice = Get<uint64_t>(at);
-    digest.version.iInode = Get<uint64_t>(at);
-    digest.version.iSize = Get<int64_t>(at);
-    digest.version.iModifiedNs = Get<int64_t>(at);
-    digest.version.iChangedNs = Get<int64_t>(at);
-    const auto count = Get<uint32_t>(at);
+    uint32_t count = 0;
+    if (!ParseHeader(bytes.data() + sizeof kMagic, digest, count))
+        return false;
     // The rows must fill the file exactly.
     if ((body - kHeaderBytes) % sizeof(EventDigestRow) != 0
         || (body - kHeaderBytes) / sizeof(EventDigestRow) != count)
         return false;
     digest.rows.resize(count);
     if (count > 0)
-        std::memcpy(digest.rows.data(), at, std::size_t(count) * sizeof(EventDigestRow));
+        std::memcpy(
+            digest.rows.data(), bytes.data() + kHeaderBytes, std::size_t(count) * sizeof(EventDigestRow));
     out = std::move(digest);
     return true;
 }
@@ -159,14 +172,29 @@ bool Parse(const std::vector<uint8_t> &bytes, EventDigest &out)
 bool Read(const std::string &path, const TBLVersion &version, uint32_t rowCount, EventDigest &out)
 {
     out = {};
-    const std::size_t expected
-        = kHeaderBytes + std::size_t(rowCount) * sizeof(EventDigestRow) + kChecksumBytes;
-    std::vector<uint8_t> bytes;
-    if (engine::ReadOwnFile(path, expected, bytes) != engine::OwnFileRead::Read || bytes.size() != expected)
+    const std::size_t rowBytes = std::size_t(rowCount) * sizeof(EventDigestRow);
+    const std::size_t expected = kHeaderBytes + rowBytes + kChecksumBytes;
+    // Read straight into the rows, with the checksum worked out on the way, rather than into a
+    // copy of the whole file first; nothing is kept unless every check holds.
+    engine::OwnFileReader file;
+    if (file.Open(path, expected) != engine::OwnFileRead::Read || file.Size() != expected)
         return false;
+    uint8_t header[kHeaderBytes];
     EventDigest digest;
-    if (!Parse(bytes, digest) || !SameVersion(digest.version, version) || digest.rows.size() != rowCount)
+    uint32_t count = 0;
+    if (!file.Read(header, sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0
+        || !ParseHeader(header + sizeof kMagic, digest, count) || count != rowCount
+        || !SameVersion(digest.version, version))
         return false;
+    digest.rows.resize(count);
+    uint64_t checksum = 0;
+    if (!file.Read(digest.rows.data(), rowBytes) || !file.Read(&checksum, sizeof checksum))
+        return false;
+    engine::OwnFileChecksummer sum;
+    sum.Add(header, sizeof header);
+    sum.Add(digest.rows.data(), rowBytes);
+    if (sum.Value() != checksum)
+        return false; // cut short, or damaged
     out = std::move(digest);
     return true;
 }
