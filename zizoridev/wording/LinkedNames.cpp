@@ -4,16 +4,19 @@
 #include "res/StringIds.h"
 #include "res/StringTable.h"
 
+#include <algorithm>
 #include <memory>
-#include <unordered_map>
+#include <optional>
+#include <string_view>
 
 namespace {
 
 const EventMember &MemberOf(const EventMember &member) { return member; }
 const EventMember &MemberOf(const EventMember *member) { return *member; }
 
-// The names of the members of a list or of a batch's view of one, without a copy of either.
-template <typename Members> std::string Compose(const Members &members)
+// The names of the members of a list or of a batch's view of one added to `names`, without a
+// copy of either.
+template <typename Members> void AppendNames(std::string &names, const Members &members)
 {
     const std::string_view familySuffix = LoadStringView(sid::FamilySuffix); // " Family, "
     std::size_t room = 0;
@@ -22,8 +25,8 @@ template <typename Members> std::string Compose(const Members &members)
         room += member.firstName.size() + member.lastName.size() + member.familyName.size()
             + familySuffix.size();
     }
-    std::string names;
-    names.reserve(room);
+    names.reserve(names.size() + room);
+    const std::size_t start = names.size();
     for (const auto &each : members) {
         const EventMember &member = MemberOf(each);
         if (!member.found)
@@ -39,14 +42,77 @@ template <typename Members> std::string Compose(const Members &members)
         }
     }
     // Every member ends in ", " (the family suffix too), so the last one's goes.
-    if (names.size() >= 2)
+    if (names.size() >= start + 2)
         names.resize(names.size() - 2);
-    return names;
 }
+
+// The names of the events looked up so far: one text holding them all and, sorted by event,
+// where each one lies in it. A search over one compact array finds them, where a map's node per
+// event would cost a cache miss or more for every row.
+class NameStore {
+public:
+    // The names of the event, valid until the next Add; none for an event not added.
+    std::optional<std::string_view> Find(int32_t eventId) const
+    {
+        const auto at = LowerBound(eventId);
+        if (at == m_entries.end() || at->eventId != eventId)
+            return std::nullopt;
+        return std::string_view(m_text).substr(at->from, at->length);
+    }
+
+    // Adds one event's names, written by `write` to the end of the text it is given.
+    template <typename Write> std::string_view Add(int32_t eventId, Write &&write)
+    {
+        const std::size_t from = m_text.size();
+        write(m_text);
+        const Entry entry { eventId, m_text.size() - from, from };
+        m_entries.insert(LowerBound(eventId), entry);
+        return std::string_view(m_text).substr(from);
+    }
+
+    // Adds the names of many events at once, as the batch hands them over in the order of their
+    // identifiers: `each` gets a function that adds one event and its names.
+    template <typename Each> void AddSorted(Each &&each)
+    {
+        const std::size_t known = m_entries.size();
+        each([&](int32_t eventId, const auto &write) {
+            const std::size_t from = m_text.size();
+            write(m_text);
+            m_entries.push_back({ eventId, m_text.size() - from, from });
+        });
+        const auto newFrom = m_entries.begin() + static_cast<std::ptrdiff_t>(known);
+        const auto byEvent = [](const Entry &a, const Entry &b) { return a.eventId < b.eventId; };
+        // A later day's batch mostly comes after the earlier ones; each batch is in order itself.
+        if (!std::is_sorted(newFrom, m_entries.end(), byEvent))
+            std::stable_sort(newFrom, m_entries.end(), byEvent);
+        std::inplace_merge(m_entries.begin(), newFrom, m_entries.end(), byEvent);
+    }
+
+private:
+    struct Entry {
+        int32_t eventId;
+        std::size_t length;
+        std::size_t from;
+    };
+
+    std::vector<Entry>::const_iterator LowerBound(int32_t eventId) const
+    {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), eventId,
+            [](const Entry &entry, int32_t id) { return entry.eventId < id; });
+    }
+
+    std::string m_text;
+    std::vector<Entry> m_entries; // sorted by eventId, each event once
+};
 
 } // namespace
 
-std::string ComposeLinkedNames(const std::vector<EventMember> &members) { return Compose(members); }
+std::string ComposeLinkedNames(const std::vector<EventMember> &members)
+{
+    std::string names;
+    AppendNames(names, members);
+    return names;
+}
 
 std::string LinkedNames(int32_t eventId) { return ComposeLinkedNames(MembersOfEvent(eventId)); }
 
@@ -57,31 +123,30 @@ KeptLinkedNames KeptReadersLinkedNames()
     // names kept are those the readers would give again.
     struct Kept {
         EventMembersLookup lookup;
-        std::unordered_map<int32_t, std::string> names;
+        NameStore names;
     };
     auto kept = std::make_shared<Kept>();
     KeptLinkedNames source;
     source.NamesOf = [kept](int32_t eventId) {
-        const auto found = kept->names.find(eventId);
-        if (found != kept->names.end())
-            return found->second;
-        std::string names = ComposeLinkedNames(kept->lookup.MembersOf(eventId));
-        kept->names.emplace(eventId, names);
-        return names;
+        if (const std::optional<std::string_view> names = kept->names.Find(eventId))
+            return std::string(*names);
+        const std::vector<EventMember> members = kept->lookup.MembersOf(eventId);
+        return std::string(kept->names.Add(eventId, [&](std::string &text) { AppendNames(text, members); }));
     };
     source.Prepare = [kept](const std::vector<int32_t> &eventIds) {
         std::vector<int32_t> unknown;
         for (const int32_t eventId : eventIds) {
-            if (kept->names.find(eventId) == kept->names.end())
+            if (!kept->names.Find(eventId))
                 unknown.push_back(eventId);
         }
         if (unknown.empty())
             return;
-        kept->names.reserve(kept->names.size() + unknown.size());
-        kept->lookup.ForMembersOfEach(
-            std::move(unknown), [&](int32_t eventId, std::span<const EventMember *const> members) {
-                kept->names.emplace(eventId, Compose(members));
-            });
+        kept->names.AddSorted([&](const auto &add) {
+            kept->lookup.ForMembersOfEach(
+                std::move(unknown), [&](int32_t eventId, std::span<const EventMember *const> members) {
+                    add(eventId, [&](std::string &text) { AppendNames(text, members); });
+                });
+        });
     };
     return source;
 }

@@ -92,6 +92,28 @@ TEST_F(WordingDatabaseTest, KeptReadersGiveTheNamesOfEachEventInAnyOrder)
         EXPECT_EQ(batch.NamesOf(id), names) << id;
 }
 
+TEST_F(WordingDatabaseTest, KeptNamesMixBatchesAndSingleEvents)
+{
+    // Events asked for alone, then batches that come before, between and after what is kept
+    // (a span's later days): each event keeps its own names.
+    const auto kept = KeptReadersLinkedNames();
+    EXPECT_EQ(kept.NamesOf(2), "");
+    kept.Prepare({ 3 });
+    kept.Prepare({ 12345, 1, 2 });
+    EXPECT_EQ(kept.NamesOf(3),
+        "\xc3\x85sa \xc3\x96"
+        "berg");
+    kept.Prepare({ 4, 3, 0 });
+    EXPECT_EQ(kept.NamesOf(1),
+        "Nils Holm, Lind\xc3\xa9 Family, \xc3\x85sa \xc3\x96"
+        "berg");
+    for (const int32_t id : { 0, 2, 4, 12345 })
+        EXPECT_EQ(kept.NamesOf(id), "") << id;
+    EXPECT_EQ(kept.NamesOf(3),
+        "\xc3\x85sa \xc3\x96"
+        "berg");
+}
+
 TEST_F(WordingDatabaseTest, TitleAndDetailsAskTheDatabaseByDefault)
 {
     EventRecord r = Record("Midsommar", EventWithPeople, { 1985, 6, 21 });
