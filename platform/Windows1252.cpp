@@ -1,6 +1,7 @@
 #include "Windows1252.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -62,15 +63,24 @@ std::string Utf8FromWindows1252(std::string_view ansi)
 
 void AppendUtf8FromWindows1252(std::string &out, std::string_view ansi)
 {
-    // Record texts are mostly plain ASCII, which is its own UTF-8: measured first, then written
-    // in one go, with no growth check per byte.
+    // Record texts are mostly plain ASCII, which is its own UTF-8: its leading run is found
+    // eight bytes at a time and appended as it is. The rest is measured first, then written in
+    // one go, with no growth check per byte.
+    std::size_t ascii = 0;
+    for (uint64_t word = 0; ascii + sizeof word <= ansi.size(); ascii += sizeof word) {
+        std::memcpy(&word, ansi.data() + ascii, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0)
+            break;
+    }
+    while (ascii < ansi.size() && static_cast<unsigned char>(ansi[ascii]) < 0x80)
+        ++ascii;
+    out.append(ansi.data(), ascii);
+    ansi.remove_prefix(ascii);
+    if (ansi.empty())
+        return;
     std::size_t length = 0;
     for (const char c : ansi)
         length += kForms[static_cast<unsigned char>(c)].length;
-    if (length == ansi.size()) {
-        out.append(ansi);
-        return;
-    }
     const std::size_t start = out.size();
     out.resize(start + length);
     char *to = out.data() + start;

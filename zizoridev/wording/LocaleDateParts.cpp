@@ -10,22 +10,33 @@ namespace {
 
 enum Component { Day, Month, Year };
 
+// What each byte of a pattern is to FirstLetters: a quote, one of the three letters, or text.
+enum PatternByte : unsigned char { Text, Quote, LetterD, LetterM, LetterY };
+constexpr std::array<PatternByte, 256> kPatternBytes = [] {
+    std::array<PatternByte, 256> kinds {};
+    kinds['\''] = Quote;
+    kinds['d'] = LetterD;
+    kinds['M'] = LetterM;
+    kinds['y'] = LetterY;
+    return kinds;
+}();
+
 // Positions of the first unquoted d, M and y, each -1 when the pattern has none, in one pass.
 std::array<int, 3> FirstLetters(std::string_view pattern)
 {
     std::array<int, 3> position = { -1, -1, -1 };
     bool quoted = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '\'') {
+        const PatternByte kind = kPatternBytes[static_cast<unsigned char>(pattern[i])];
+        if (kind == Text)
+            continue;
+        if (kind == Quote) {
             quoted = !quoted; // '' inside or outside quotes toggles twice: no change
             continue;
         }
-        if (quoted)
-            continue;
-        const int component = c == 'd' ? Day : c == 'M' ? Month : c == 'y' ? Year : -1;
-        if (component >= 0 && position[static_cast<std::size_t>(component)] < 0)
-            position[static_cast<std::size_t>(component)] = static_cast<int>(i);
+        const std::size_t component = kind - LetterD; // Day, Month, Year
+        if (!quoted && position[component] < 0)
+            position[component] = static_cast<int>(i);
     }
     return position;
 }

@@ -41,6 +41,10 @@ TEST(Wording, EveryWindows1252ByteAsTheSystemDecodesIt)
         const std::string expected = known ? std::string(out, sizeof out - outLeft) : "\xef\xbf\xbd";
         EXPECT_EQ(Utf8FromWindows1252(std::string_view(&in, 1)), expected) << byte;
         EXPECT_EQ(Utf8FromWindows1252("ab" + std::string(1, in) + "cd"), "ab" + expected + "cd") << byte;
+        // Past a plain run longer than a machine word, and added to text already there.
+        std::string appended = "kept ";
+        AppendUtf8FromWindows1252(appended, "Anniversary " + std::string(1, in) + " of the Bergs");
+        EXPECT_EQ(appended, "kept Anniversary " + expected + " of the Bergs") << byte;
     }
     iconv_close(decoder);
 }
