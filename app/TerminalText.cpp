@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The bytes that go out as they are: everything but C0, DEL and 0xC2, the lead byte of the C1
@@ -26,6 +30,34 @@ constexpr bool HasSpecialByte(uint64_t word)
     const auto hasZero = [](uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
     const bool below = ((word - ones * 0x20) & ~word & highs) != 0;
     return below || hasZero(word ^ (ones * 0x7F)) || hasZero(word ^ (ones * 0xC2));
+}
+
+// How many bytes at the start of `text` go out as they are: sixteen at a time where the
+// processor has SSE2 (every x86-64 one), eight at a time otherwise.
+std::size_t PlainPrefixLength(std::string_view text)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x1F);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i lead = _mm_set1_epi8(static_cast<char>(0xC2));
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        // Unsigned: a byte is at most 0x1F exactly when the smaller of it and 0x1F is itself.
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpeq_epi8(bytes, lead)));
+        if (const int mask = _mm_movemask_epi8(special); mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (HasSpecialByte(word))
+            break;
+    }
+    while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])])
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -78,14 +110,7 @@ void MakeTerminalText(std::string &out, std::size_t from, bool keepBreaks)
     if (from >= out.size())
         return;
     const std::string_view tail(out.data() + from, out.size() - from);
-    std::size_t i = 0;
-    for (uint64_t word = 0; i + sizeof word <= tail.size(); i += sizeof word) {
-        std::memcpy(&word, tail.data() + i, sizeof word);
-        if (HasSpecialByte(word))
-            break;
-    }
-    while (i < tail.size() && kPlain[static_cast<unsigned char>(tail[i])])
-        ++i;
+    const std::size_t i = PlainPrefixLength(tail);
     if (i == tail.size())
         return;
     // The plain start stays where it is; the rest is written again from a copy.

@@ -54,8 +54,11 @@ TEST(TerminalText, AControlIsFoundAtAnyPlace)
     for (const auto &c : controls) {
         for (std::size_t at = 0; at <= plain.size(); ++at) {
             const std::string text = plain.substr(0, at) + c.control + plain.substr(at);
-            EXPECT_EQ(TerminalText(text, c.keepBreaks), plain.substr(0, at) + c.shown + plain.substr(at))
-                << at << ' ' << c.shown;
+            const std::string shown = plain.substr(0, at) + c.shown + plain.substr(at);
+            EXPECT_EQ(TerminalText(text, c.keepBreaks), shown) << at << ' ' << c.shown;
+            std::string inPlace = "kept " + text;
+            MakeTerminalText(inPlace, 5, c.keepBreaks);
+            EXPECT_EQ(inPlace, "kept " + shown) << at << ' ' << c.shown;
         }
     }
     std::string appended = "kept ";
