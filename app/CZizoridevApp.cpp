@@ -13,6 +13,7 @@
 #include "platform/FileContents.h"
 #include "platform/RegistryStore.h"
 #include "platform/TrustedFile.h"
+#include "qtcore/QtCoreModule.h"
 #include "res/NameTables.h"
 #include "res/StringIds.h"
 #include "res/StringTable.h"
@@ -138,14 +139,36 @@ CZizoridevApp::WindowResult CZizoridevApp::RunReminders(ReminderSession &session
 
 void CZizoridevApp::PrintListing(ReminderSession &session)
 {
+    PrintListingRows(session);
+    // Dates worded without the locale's patterns are in the wrong order: the caller is told.
+    if (!session.DatePatternsFailure().empty()) {
+        m_listingFailed = true;
+        std::cerr << "zizoridev: " << session.DatePatternsFailure() << '\n';
+    }
+}
+
+void CZizoridevApp::PrintListingRows(ReminderSession &session)
+{
     WordingSources sources = session.Sources();
+    // JSON and the calendar's digest are written by Qt Core, which a plain listing never loads.
+    const QtCoreServices *qt = nullptr;
+    if (m_listOptions.json || m_listOptions.calendarFile) {
+        std::string why;
+        qt = LoadQtCoreModule(m_programFolder, why);
+        if (qt == nullptr) {
+            m_listingFailed = true;
+            session.WriteLogLine(why);
+            std::cerr << "zizoridev: " << why << '\n';
+            return;
+        }
+    }
     if (m_listOptions.calendarFile) {
-        ExportCalendar(session, sources);
+        ExportCalendar(session, sources, *qt);
         return;
     }
     // Details, in text or in JSON rows, end with every row's linked names.
     sources.linkedNamesOfEveryRow = m_listOptions.details || m_listOptions.json;
-    ListingPrinter printer(m_listOptions, sources, *m_listOut);
+    ListingPrinter printer(m_listOptions, sources, *m_listOut, qt);
     ScanEnd end = ScanEnd::Whole;
     if (m_listOptions.span) {
         end = BuildListsOverSpan(*m_listOptions.span, session.Suppressions(), sources,
@@ -163,7 +186,8 @@ void CZizoridevApp::PrintListing(ReminderSession &session)
     }
 }
 
-void CZizoridevApp::ExportCalendar(ReminderSession &session, const WordingSources &sources)
+void CZizoridevApp::ExportCalendar(
+    ReminderSession &session, const WordingSources &sources, const QtCoreServices &qt)
 {
     if (const std::optional<std::string> missing = CalendarLibraryMissing()) {
         m_listingFailed = true;
@@ -173,7 +197,7 @@ void CZizoridevApp::ExportCalendar(ReminderSession &session, const WordingSource
     const DaySpan span = m_listOptions.span.value_or(DaySpan { session.Today(), session.Today() });
     ScanEnd end = ScanEnd::Whole;
     const std::string calendar
-        = CalendarOfSpan(span, session.Suppressions(), sources, m_databaseFolder, &end);
+        = CalendarOfSpan(span, session.Suppressions(), sources, m_databaseFolder, qt, &end);
     if (end != ScanEnd::Whole) {
         // A calendar of part of the events would pass for all of them: none is written.
         m_listingFailed = true;

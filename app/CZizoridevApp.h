@@ -12,6 +12,7 @@
 #include <string>
 
 class ReminderSession;
+struct QtCoreServices;
 class SettingsFile;
 
 // The application object. The whole program runs inside InitInstance: it forms the paths beside
@@ -61,7 +62,8 @@ private:
     bool LoadEngineLibrary();
     WindowResult RunReminders(ReminderSession &session);
     void PrintListing(ReminderSession &session);
-    void ExportCalendar(ReminderSession &session, const WordingSources &sources);
+    void PrintListingRows(ReminderSession &session);
+    void ExportCalendar(ReminderSession &session, const WordingSources &sources, const QtCoreServices &qt);
 
     std::string m_programFolder;
     std::string m_settingsPath;

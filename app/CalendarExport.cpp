@@ -8,8 +8,6 @@
 
 #include "IcalLibrary.h"
 
-#include <QCryptographicHash>
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -114,16 +112,13 @@ void AddInstanceParts(icalcomponent *vevent, const CalendarEvent &event, std::si
     Ical().icalcomponent_add_component(vevent, alarm);
 }
 
-std::string DatabaseDigest(const std::string &databaseFolder)
+std::string DatabaseDigest(const std::string &databaseFolder, const QtCoreServices &qt)
 {
     std::error_code error;
     std::filesystem::path folder = std::filesystem::weakly_canonical(databaseFolder, error);
     if (error)
         folder = databaseFolder;
-    const QByteArray digest
-        = QCryptographicHash::hash(QByteArray::fromStdString(folder.string()), QCryptographicHash::Sha256)
-              .toHex();
-    return digest.left(16).toStdString();
+    return qt.sha256Hex(folder.string()).substr(0, 16);
 }
 
 // libical's text of a component, freed with it: the calendar is written one event at a time, so
@@ -140,7 +135,7 @@ void AppendText(std::string &out, Component component)
 } // namespace
 
 std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions,
-    const WordingSources &sources, const std::string &databaseFolder, ScanEnd *end)
+    const WordingSources &sources, const std::string &databaseFolder, const QtCoreServices &qt, ScanEnd *end)
 {
     if (LoadedIcal() == nullptr)
         return {}; // the caller has said why (CalendarLibraryMissing)
@@ -158,7 +153,7 @@ std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressi
     const std::string tail = closing == std::string::npos ? std::string() : result.substr(closing);
     result.resize(closing == std::string::npos ? result.size() : closing);
 
-    const std::string digest = DatabaseDigest(databaseFolder);
+    const std::string digest = DatabaseDigest(databaseFolder, qt);
     const icaltimetype stamp
         = Ical().icaltime_from_timet_with_zone(std::time(nullptr), 0, Ical().icaltimezone_get_utc_timezone());
     for (const CalendarEvent &event : EventsOfSpan(span, suppressions, sources, scanEnd)) {

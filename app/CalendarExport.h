@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qtcore/QtCoreServices.h"
 #include "reminder/SuppressionList.h"
 #include "zizoridev/list/DaySpan.h"
 #include "zizoridev/wording/WordingSources.h"
@@ -23,9 +24,11 @@
 //                notice the user has dismissed
 // Advance notices are alarms, never events of their own. `end`, when given, says whether the
 // event table was read whole for every day (a calendar of a part would pass for all of it).
-// Empty when libical cannot be loaded: CalendarLibraryMissing says why, beforehand.
+// `qt` gives the digest (SHA-256). Empty when libical cannot be loaded: CalendarLibraryMissing
+// says why, beforehand.
 std::string CalendarOfSpan(const DaySpan &span, const SuppressionList &suppressions,
-    const WordingSources &sources, const std::string &databaseFolder, ScanEnd *end = nullptr);
+    const WordingSources &sources, const std::string &databaseFolder, const QtCoreServices &qt,
+    ScanEnd *end = nullptr);
 
 // Why no calendar can be made (libical cannot be loaded, or lacks a function), or nothing when
 // one can. libical is loaded on this first need, not at every start of the program.

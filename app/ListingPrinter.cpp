@@ -8,10 +8,6 @@
 #include "zizoridev/wording/ReminderDetails.h"
 #include "zizoridev/wording/ReminderSentences.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <cstdio>
 
 namespace {
@@ -28,19 +24,14 @@ std::string WithoutCarriageReturns(const std::string &text)
     return out;
 }
 
-QString IsoDate(const TableDate &date)
+std::string IsoDate(const TableDate &date)
 {
     char text[32];
     if (date.Year() == 0)
         std::snprintf(text, sizeof text, "--%02d-%02d", date.Month(), date.Day());
     else
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year(), date.Month(), date.Day());
-    return QString::fromLatin1(text);
-}
-
-QString FromUtf8(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return text;
 }
 
 // A text field of the record (Windows-1252 bytes up to its terminating zero) as UTF-8.
@@ -52,26 +43,28 @@ template <std::size_t N> std::string FieldText(const char (&field)[N])
     return Utf8FromWindows1252(std::string_view(field, length));
 }
 
-QJsonArray PeopleOf(const std::vector<EventMember> &members)
+JsonArray PeopleOf(const std::vector<EventMember> &members)
 {
-    QJsonArray people;
+    JsonArray people;
     for (const EventMember &member : members) {
         // A member found in neither table is left out, as the names text leaves it out.
         if (!member.found)
             continue;
         // Worded as the linked names of titles and details word each member.
         const std::string name = ComposeLinkedNames({ member });
-        people.append(QJsonObject { { "name", FromUtf8(name) }, { "family", member.isFamily } });
+        people.push_back({ JsonObject { { "name", { name } }, { "family", { member.isFamily } } } });
     }
     return people;
 }
 
 } // namespace
 
-ListingPrinter::ListingPrinter(const ListOptions &options, const WordingSources &sources, std::ostream &out)
+ListingPrinter::ListingPrinter(
+    const ListOptions &options, const WordingSources &sources, std::ostream &out, const QtCoreServices *qt)
     : m_options(options)
     , m_sources(sources)
     , m_out(out)
+    , m_qt(qt)
 {
 }
 
@@ -137,29 +130,32 @@ void ListingPrinter::AddJson(const TableDate &day, const ReminderRowModel &rows)
         if (record == nullptr || date == nullptr)
             continue;
         const bool notice = collections.IsNoticeAt(i);
-        QJsonObject row {
-            { "day", IsoDate(day) },
-            { "kind", notice ? "notice" : "today" },
-            { "picture", rows.ItemValueAt(i) },
-            { "title", FromUtf8(rows.TextAt(i)) },
-            { "eventId", static_cast<qint64>(record->EventId) },
-            { "eventType", static_cast<int>(record->EventType) },
-            { "date", IsoDate(*date) },
-            { "eventDate", IsoDate(record->EventDate) },
-            // Line breaks as in the details: line feeds alone.
-            { "note", FromUtf8(WithoutCarriageReturns(FieldText(record->Note))) },
-            { "notice", FromUtf8(AdvanceNoticeText(*record)) },
-            { "repeat",
-                FromUtf8(RepeatText(record->EventDate.Day(), record->EventDate.Month(), record->WeekNumber,
-                    record->WeekDay, record->RepeatKind)) },
-            { "details", FromUtf8(WithoutCarriageReturns(ReminderDetails(*record, *date, m_sources))) },
-            { "people", PeopleOfEvent(record->EventId) },
-        };
+        // Built in place: an initializer list would copy every text (the details, the people) once more.
+        JsonObject row;
+        row.reserve(13);
+        const auto add
+            = [&row](const char *key, JsonValue value) { row.emplace_back(key, std::move(value)); };
+        add("day", { IsoDate(day) });
+        add("kind", { std::string(notice ? "notice" : "today") });
+        add("picture", { std::int64_t { rows.ItemValueAt(i) } });
+        add("title", { rows.TextAt(i) });
+        add("eventId", { std::int64_t { record->EventId } });
+        add("eventType", { std::int64_t { record->EventType } });
+        add("date", { IsoDate(*date) });
+        add("eventDate", { IsoDate(record->EventDate) });
+        // Line breaks as in the details: line feeds alone.
+        add("note", { WithoutCarriageReturns(FieldText(record->Note)) });
+        add("notice", { AdvanceNoticeText(*record) });
+        add("repeat",
+            { RepeatText(record->EventDate.Day(), record->EventDate.Month(), record->WeekNumber,
+                record->WeekDay, record->RepeatKind) });
+        add("details", { WithoutCarriageReturns(ReminderDetails(*record, *date, m_sources)) });
+        add("people", { PeopleOfEvent(record->EventId) });
         WriteJsonRow(row);
     }
 }
 
-QJsonArray ListingPrinter::PeopleOfEvent(int32_t eventId)
+const JsonArray &ListingPrinter::PeopleOfEvent(int32_t eventId)
 {
     // An event's people are asked for on every day it shows: the second time from memory.
     const auto found = m_people.find(eventId);
@@ -170,10 +166,10 @@ QJsonArray ListingPrinter::PeopleOfEvent(int32_t eventId)
     return m_people.emplace(eventId, PeopleOf(m_members->MembersOf(eventId))).first->second;
 }
 
-void ListingPrinter::WriteJsonRow(const QJsonObject &row)
+void ListingPrinter::WriteJsonRow(const JsonObject &row)
 {
     // Laid out as QJsonDocument lays out an array of such objects: each line indented by four.
-    const QByteArray text = QJsonDocument(row).toJson(QJsonDocument::Indented).trimmed();
+    const std::string text = m_qt->indentedJson(row);
     std::string indented = m_jsonRows++ == 0 ? "[\n    " : ",\n    ";
     for (const char c : text) {
         indented += c;

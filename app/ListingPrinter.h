@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/ListOptions.h"
+#include "qtcore/QtCoreServices.h"
 #include "zizoridev/list/ReminderRowModel.h"
 #include "zizoridev/wording/WordingSources.h"
-
-#include <QJsonArray>
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +11,6 @@
 #include <unordered_map>
 
 class EventMembersLookup;
-class QJsonObject;
 
 // Prints the lists of the listing's days, as text or as JSON, in the order they are handed in.
 //
@@ -35,7 +33,9 @@ class QJsonObject;
 //   people     the linked people and families: [{"name": "Anna Berg", "family": false}, ...]
 class ListingPrinter {
 public:
-    ListingPrinter(const ListOptions &options, const WordingSources &sources, std::ostream &out);
+    // `qt` writes the JSON text; only a JSON listing needs it.
+    ListingPrinter(const ListOptions &options, const WordingSources &sources, std::ostream &out,
+        const QtCoreServices *qt = nullptr);
     ~ListingPrinter();
     ListingPrinter(const ListingPrinter &) = delete;
     ListingPrinter &operator=(const ListingPrinter &) = delete;
@@ -47,15 +47,16 @@ public:
 private:
     void PrintText(const TableDate &day, const ReminderRowModel &rows);
     void AddJson(const TableDate &day, const ReminderRowModel &rows);
-    void WriteJsonRow(const QJsonObject &row);
-    QJsonArray PeopleOfEvent(int32_t eventId);
+    void WriteJsonRow(const JsonObject &row);
+    const JsonArray &PeopleOfEvent(int32_t eventId);
 
     const ListOptions &m_options;
     const WordingSources &m_sources;
     std::ostream &m_out;
+    const QtCoreServices *m_qt;
     bool m_anyDayPrinted = false;
     bool m_lastEndedEmpty = false;
     int m_jsonRows = 0;
     std::unique_ptr<EventMembersLookup> m_members; // for JSON's people, opened at the first row
-    std::unordered_map<int32_t, QJsonArray> m_people; // by event id
+    std::unordered_map<int32_t, JsonArray> m_people; // by event id
 };

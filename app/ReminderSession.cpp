@@ -2,6 +2,8 @@
 
 #include "familydb/ErrorLog.h"
 #include "familydb/FamilyDatabase.h"
+#include "platform/ProgramFolder.h"
+#include "qtcore/SystemDatePatterns.h"
 #include "utl/ProgramHelpFile.h"
 #include "zizoridev/wording/LinkedNames.h"
 
@@ -12,12 +14,24 @@ ReminderSession::ReminderSession(
     , m_today(today)
     , m_programFolder(std::move(programFolder))
     , m_helpPath(HelpFileIn(m_programFolder))
+    , m_patterns(DatePatterns::Deferred([this] {
+        std::string why;
+        // The module beside the executable, as for every other text of the process.
+        const std::optional<LocaleDatePatterns> system = SystemDatePatterns(ExecutableFolder(), why);
+        if (!system) {
+            m_patternsFailure = why;
+            WriteLogLine(why);
+            return DatePatterns {};
+        }
+        return DatePatterns { system->longPattern, system->shortPattern };
+    }))
 {
 }
 
 WordingSources ReminderSession::Sources()
 {
     WordingSources sources;
+    sources.patterns = m_patterns;
     sources.linkedNames = [this](int32_t eventId) { return LinkedNames(eventId); };
     sources.prepareLinkedNames
         = [this](const std::vector<int32_t> &eventIds) { PrepareLinkedNames(eventIds); };

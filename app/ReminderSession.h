@@ -30,8 +30,13 @@ public:
     const std::string &ProgramFolder() const noexcept { return m_programFolder; }
     const std::string &HelpPath() const noexcept { return m_helpPath; }
 
-    // The system's date patterns and the linked names through the kept readers.
+    // The system's date patterns and the linked names through the kept readers. The patterns
+    // are read once for the session, at the first date that is worded (through the Qt Core
+    // module beside the executable or the user's cache of its answer).
     WordingSources Sources();
+    // Why the date patterns could not be read (they are then empty), once they were asked for;
+    // empty otherwise. The error log has it too.
+    const std::string &DatePatternsFailure() const noexcept { return m_patternsFailure; }
     // The names linked to the event; after CloseDatabase, from readers of their own.
     std::string LinkedNames(int32_t eventId);
     // Looks the names of these events up in one batch through the kept readers; nothing after
@@ -51,6 +56,8 @@ private:
     TableDate m_today;
     std::string m_programFolder;
     std::string m_helpPath;
+    DatePatterns m_patterns;
+    std::string m_patternsFailure;
     KeptLinkedNames m_keptNames;
     bool m_closed = false;
 };

@@ -36,10 +36,10 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // No display is needed for the listing; messages go to standard error. Nor is an application
-    // object: the listing runs no event loop and QLocale reads the locale's date patterns from the
-    // environment by itself, while creating one (its event dispatcher, the C library's locale
-    // files) costs about a millisecond, a tenth of a short listing's run.
+    // No display is needed for the listing; messages go to standard error. Nor is Qt: the
+    // locale's date patterns come from the Qt Core module or the user's cache of its answer, and
+    // only when a date is worded, so that the dynamic loader's work for Qt Core and ICU (about
+    // as long as a short listing's whole run) is left out of most starts.
     CZizoridevApp app(ExecutableFolder());
     app.SetListing(command.options, std::cout);
     app.InitInstance();

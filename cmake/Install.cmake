@@ -2,7 +2,8 @@
 # (settings, help, engine, registry store, box file), so the program and its files go there
 # together and bin/ holds a link to it. The default program folder is lib/zizoridev.
 #
-#   <prefix>/lib/zizoridev/    zizoridev, libzizoridev-window.so, libzizoridev-print.so, libidapi32.so, vkl.hlp, box.id,
+#   <prefix>/lib/zizoridev/    zizoridev, libzizoridev-window.so, libzizoridev-print.so, libzizoridev-qtcore.so,
+#                              libidapi32.so, vkl.hlp, box.id,
 #                              registry.reg, config/valmorapp.ini (and the user's vkl.INI,
 #                              vkllog.txt)
 #   <prefix>/bin/zizoridev     a link to the program
@@ -16,7 +17,7 @@ set(ZZ_INSTALL_PROGRAMDIR "lib/zizoridev" CACHE STRING "Program folder, relative
 set(ZZ_INSTALL_AUTOSTARTDIR "" CACHE STRING "Folder of the autostart entry (empty: chosen by the prefix)")
 
 install(TARGETS zizoridev RUNTIME DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
-install(TARGETS zizoridev_window zizoridev_print idapi32 LIBRARY DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
+install(TARGETS zizoridev_window zizoridev_print zizoridev_qtcore idapi32 LIBRARY DESTINATION ${ZZ_INSTALL_PROGRAMDIR})
 # vkl.hlp and box.id are installed with the entries below: beside Kinloom they are Kinloom's.
 install(FILES ${PROJECT_SOURCE_DIR}/share/zizoridev.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # What software centres show (its screenshot is share/screenshots/window.png, taken from the

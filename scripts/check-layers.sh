@@ -13,6 +13,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 layers=(
     platform          # the platform's stand-ins: files, program folder, libraries, registry, INI, Windows-1252
+    qtcore            # the Qt Core module (date patterns, JSON, SHA-256) and the date patterns' cache
     res               # string table, name tables, the format filler, pictures
     help              # the help file and its topics, free of any window code
     utl               # box file and configuration lookup, free of any window code

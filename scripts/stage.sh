@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Stages a ready program folder: the program and its window and print modules, the engine library, the help file, its box file
-# with the project's notices, a registry store naming the engine's folder and the maker's
-# configuration folder, that folder with its shared INI file, a settings file and a sample
-# family database with events due on the given day.
+# Stages a ready program folder: the program and its window, print and Qt Core modules, the
+# engine library, the help file, its box file with the project's notices, a registry store naming
+# the engine's folder and the maker's configuration folder, that folder with its shared INI file,
+# a settings file and a sample family database with events due on the given day.
 #   scripts/stage.sh BUILD_DIR STAGE_DIR [YYYY-MM-DD]
 set -euo pipefail
 build=$(realpath "$1")
@@ -12,7 +12,8 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 
 mkdir -p "$stage"
 stage=$(realpath "$stage")
-cp "$build/app/zizoridev" "$build/app/libzizoridev-window.so" "$build/app/libzizoridev-print.so" "$stage/"
+cp "$build/app/zizoridev" "$build/app/libzizoridev-window.so" "$build/app/libzizoridev-print.so" \
+    "$build/app/libzizoridev-qtcore.so" "$stage/"
 cp "$build/engine/libidapi32.so" "$stage/"
 cp "$build/app/vkl.hlp" "$stage/"
 "$build/tools/boxid/boxid" write --description "$source/res/notices/box.ini" "$stage/box.id"

@@ -188,6 +188,11 @@ def run_size(args, build, events_count):
     with tempfile.TemporaryDirectory(prefix="zzbench") as stage:
         shutil.copy(program, stage)
         shutil.copy(engine, stage)
+        # The Qt Core module answers for the locale's date patterns (a build from before it had
+        # Qt Core linked into the program).
+        qtcore = os.path.join(build, "app", "libzizoridev-qtcore.so")
+        if os.path.exists(qtcore):
+            shutil.copy(qtcore, stage)
         has_window = os.path.exists(first_paint)
         if has_window:
             shutil.copy(first_paint, stage)

@@ -30,6 +30,9 @@ stage() { # BUILD FOLDER
     local module
     module=$(find_file "$1" libzizoridev-window.so app/libzizoridev-window.so)
     if [[ -f $module ]]; then cp "$module" "$2/"; fi
+    # The Qt Core module, where the build has one: the listing's date patterns come through it.
+    module=$(find_file "$1" libzizoridev-qtcore.so app/libzizoridev-qtcore.so)
+    if [[ -f $module ]]; then cp "$module" "$2/"; fi
     printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Database Engine]\r\n"DLLPATH"="%s"\r\n' \
         "$2" > "$2/registry.reg"
     printf '[Main]\r\nDBPath=custom\r\n' > "$2/vkl.INI"

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-// The program and its window and print modules, copied into `stage` as an installation has them.
+// The program and its window, print and Qt Core modules, copied into `stage` as an installation
+// has them.
 inline void CopyInProgram(zztest::StagedProgramFolder &stage)
 {
     stage.CopyIn(ZZ_PROGRAM_PATH);
+    stage.CopyIn(ZZ_QTCORE_MODULE_PATH);
     stage.CopyIn(ZZ_WINDOW_MODULE_PATH);
     stage.CopyIn(ZZ_PRINT_MODULE_PATH);
 }

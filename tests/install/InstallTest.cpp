@@ -62,8 +62,9 @@ TEST(InstallTest, PerUserInstallationWorksWithNoFurtherStep)
     ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
 
     const fs::path programDir = prefix / "lib/zizoridev";
-    for (const char *file : { "zizoridev", "libzizoridev-window.so", "libzizoridev-print.so", "libidapi32.so",
-             "vkl.hlp", "registry.reg", "box.id", "config/valmorapp.ini" })
+    for (const char *file :
+        { "zizoridev", "libzizoridev-window.so", "libzizoridev-print.so", "libzizoridev-qtcore.so",
+            "libidapi32.so", "vkl.hlp", "registry.reg", "box.id", "config/valmorapp.ini" })
         EXPECT_TRUE(fs::is_regular_file(programDir / file)) << file;
     EXPECT_TRUE(fs::is_symlink(prefix / "bin/zizoridev"));
     EXPECT_EQ(fs::canonical(prefix / "bin/zizoridev"), fs::canonical(programDir / "zizoridev"));

@@ -62,8 +62,7 @@ void CutToCapacity(std::string &text, std::size_t capacity)
 
 DateParts LocaleDateParts(int day, int month, int year, DateStyle style, const DatePatterns &patterns)
 {
-    const std::string_view pattern
-        = style == DateStyle::MonthDayNumbers ? patterns.shortPattern : patterns.longPattern;
+    const std::string_view pattern = style == DateStyle::MonthDayNumbers ? patterns.Short() : patterns.Long();
 
     std::array<Component, 3> order = { Day, Month, Year };
     const std::array<int, 3> position = FirstLetters(pattern);

@@ -3,13 +3,13 @@
 #include "zizoridev/wording/ReminderTitle.h"
 
 // These run with LC_ALL=en_US.UTF-8 (set by the test registration): the patterns come from the
-// system locale as the program reads them.
+// system locale as the program reads them, through the Qt Core module beside the test.
 
 TEST_F(WordingTest, SystemLocalePatterns)
 {
     const DatePatterns system = DatePatterns::FromSystemLocale();
-    ASSERT_EQ(system.shortPattern, "M/d/yy") << "the test expects the en_US locale";
-    EXPECT_EQ(system.longPattern, "dddd, MMMM d, yyyy");
+    ASSERT_EQ(system.Short(), "M/d/yy") << "the test expects the en_US locale";
+    EXPECT_EQ(system.Long(), "dddd, MMMM d, yyyy");
 
     // The weekday's d puts the day first in the long pattern, the short one is month first.
     EXPECT_EQ(LocaleDateParts(2, 3, 1998, DateStyle::HeaderDate).parts,

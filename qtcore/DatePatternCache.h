@@ -1,0 +1,51 @@
+#pragma once
+
+#include "qtcore/LocaleDatePatterns.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// The date patterns Qt gave, kept in the user's cache folder with everything the answer depends
+// on, so that a later start with the same of all of it takes them from there without loading
+// Qt Core. The file is the program's own and may be deleted at any time.
+struct DatePatternCacheEntry {
+    // The locale environment QLocale::system() reads (LocaleEnvironmentText).
+    std::string environment;
+    // The Qt Core module and the Qt Core library it loaded: their paths and FileIdentityText.
+    std::string modulePath;
+    std::string moduleFile;
+    std::string qtCorePath;
+    std::string qtCoreFile;
+    LocaleDatePatterns patterns;
+
+    bool operator==(const DatePatternCacheEntry &) const = default;
+};
+
+// The name of the cache file in its folder, and the most a whole one may hold.
+inline constexpr char kDatePatternCacheFile[] = "date-patterns";
+inline constexpr std::size_t kDatePatternCacheMaxBytes = 64 * 1024;
+
+// $XDG_CACHE_HOME/zizoridev (an absolute XDG_CACHE_HOME only), else $HOME/.cache/zizoridev;
+// empty when neither can be told.
+std::string UserCacheFolder();
+
+// Every variable of the environment that chooses the system locale's patterns or the Qt Core
+// that gives them: LANG, LANGUAGE, each LC_* and LD_LIBRARY_PATH, as "NAME=value" lines in
+// byte order.
+std::string LocaleEnvironmentText();
+
+// The identity of the file at `path` (links followed): its device, inode, size and time of last
+// change; nothing when it cannot be seen. A file replaced or rewritten has another.
+std::optional<std::string> FileIdentityText(const std::string &path);
+
+// The entry of the cache file in `folder`: nothing when the folder or the file is not the
+// user's own (another owner, writable by others, a link, not a regular file, hard-linked), or
+// the file is damaged, cut short, over kDatePatternCacheMaxBytes or of another revision.
+std::optional<DatePatternCacheEntry> ReadDatePatternCache(const std::string &folder);
+
+// Saves the entry in `folder`, made (0700) if missing, as a new file (0600) renamed over the
+// old one, so that a reader sees the old entry or the new one whole. False when the folder
+// cannot be had or written, or the entry would be over kDatePatternCacheMaxBytes: there is then
+// just no cache.
+bool WriteDatePatternCache(const std::string &folder, const DatePatternCacheEntry &entry);
