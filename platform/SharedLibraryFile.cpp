@@ -217,7 +217,8 @@ bool SymbolCount(const LoadedImage &image, const DynamicTables &d, uint64_t &cou
 // words and then one a relocation), each written once: the loader writes a function's address
 // there; written anywhere else (a table of virtual functions) it is called in place of another,
 // and a slot that two relocations share leaves another slot unrelocated; no two slots name one
-// function.
+// function. No two relocations of a table write overlapping bytes: the linker gives each word
+// one, and a place moved onto part of another's word leaves a pointer that is neither.
 // A symbol a relocation names, and whether the relocation is one of a thread-local variable.
 struct SymbolUse {
     uint64_t symbol = 0;
@@ -237,6 +238,8 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
         return false;
     std::vector<bool> slotWritten(slotsFrom != 0 ? 3 + entries.size() : 0);
     std::vector<uint64_t> slotSymbols; // the symbols the jump slots name
+    std::vector<std::pair<uint64_t, uint64_t>> written; // the bytes each relocation writes: start, end
+    written.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries[i];
         if (!image.Writable(entry.r_offset, sizeof(ElfW(Addr))))
@@ -254,6 +257,11 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
             uses.push_back({ symbol,
                 type == R_X86_64_DTPMOD64 || type == R_X86_64_DTPOFF64 || type == R_X86_64_TPOFF64
                     || type == R_X86_64_TLSDESC });
+        if (type != R_X86_64_NONE) {
+            // A descriptor of a thread-local variable is two words.
+            const uint64_t width = (type == R_X86_64_TLSDESC ? 2 : 1) * sizeof(ElfW(Addr));
+            written.emplace_back(entry.r_offset, entry.r_offset + width);
+        }
         switch (type) {
         case R_X86_64_NONE:
         case R_X86_64_64:
@@ -293,6 +301,13 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
             return false;
         }
 #endif
+    }
+    // The linker sorts a table's relocations by place, mostly: only the rest need sorting.
+    if (!std::is_sorted(written.begin(), written.end()))
+        std::sort(written.begin(), written.end());
+    for (std::size_t i = 1; i < written.size(); ++i) {
+        if (written[i].first < written[i - 1].second)
+            return false;
     }
     // The linker gives a function one jump slot: a second slot naming it is one whose symbol was
     // damaged, and the call it stands for would reach that function instead.

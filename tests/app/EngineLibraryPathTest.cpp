@@ -234,9 +234,10 @@ std::size_t SectionOffset(const std::string &bytes, const std::function<bool(con
 // The engine as built, damaged where the loader would bind a call to the wrong place: the first
 // call-slot relocation moved off its slot (the address would be written across two slots), the
 // second naming the first one's function (the call would reach that one), the first made the
-// relocation of a thread-local variable (the loader would make a variable of a function), or the
-// first symbol it takes from the C library made hidden (the loader would bind it to the start of
-// the engine's own image). All are refused.
+// relocation of a thread-local variable (the loader would make a variable of a function), the
+// first relocation of the library moved onto half of the second one's word (the pointer there
+// would be neither), or the first symbol it takes from the C library made hidden (the loader
+// would bind it to the start of the engine's own image). All are refused.
 TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
 {
 #if !defined(__x86_64__)
@@ -289,6 +290,20 @@ TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
                     return false;
                 slot.r_info = ELF64_R_INFO(ELF64_R_SYM(slot.r_info), R_X86_64_TLSDESC);
                 std::memcpy(bytes.data() + at, &slot, sizeof slot);
+                return true;
+            } },
+        { "a relocation moved onto part of another's word",
+            [](std::string &bytes) {
+                const std::size_t at = SectionOffset(bytes, [](const ElfW(Shdr) & s) {
+                    return s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) == 0;
+                });
+                ElfW(Rela) first {}, second {};
+                std::memcpy(&first, bytes.data() + at, sizeof first);
+                std::memcpy(&second, bytes.data() + at + sizeof first, sizeof second);
+                if (at == 0 || ELF64_R_TYPE(first.r_info) != R_X86_64_RELATIVE)
+                    return false;
+                first.r_offset = second.r_offset + 4; // across the second's word and the next
+                std::memcpy(bytes.data() + at, &first, sizeof first);
                 return true;
             } },
         { "a hidden symbol from elsewhere",
