@@ -33,6 +33,8 @@ WordingSources ReminderSession::Sources()
     WordingSources sources;
     sources.patterns = m_patterns;
     sources.linkedNames = [this](int32_t eventId) { return LinkedNames(eventId); };
+    sources.appendLinkedNames
+        = [this](std::string &out, int32_t eventId) { AppendLinkedNames(out, eventId); };
     sources.prepareLinkedNames
         = [this](const std::vector<int32_t> &eventIds) { PrepareLinkedNames(eventIds); };
     return sources;
@@ -45,6 +47,17 @@ std::string ReminderSession::LinkedNames(int32_t eventId)
     if (!m_keptNames.NamesOf)
         m_keptNames = KeptReadersLinkedNames();
     return m_keptNames.NamesOf(eventId);
+}
+
+void ReminderSession::AppendLinkedNames(std::string &out, int32_t eventId)
+{
+    if (m_closed) {
+        out += ::LinkedNames(eventId);
+        return;
+    }
+    if (!m_keptNames.AppendNamesOf)
+        m_keptNames = KeptReadersLinkedNames();
+    m_keptNames.AppendNamesOf(out, eventId);
 }
 
 void ReminderSession::PrepareLinkedNames(const std::vector<int32_t> &eventIds)

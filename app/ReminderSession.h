@@ -39,6 +39,8 @@ public:
     const std::string &DatePatternsFailure() const noexcept { return m_patternsFailure; }
     // The names linked to the event; after CloseDatabase, from readers of their own.
     std::string LinkedNames(int32_t eventId);
+    // The same added to the end of `out`, without a copy of its own.
+    void AppendLinkedNames(std::string &out, int32_t eventId);
     // Looks the names of these events up in one batch through the kept readers; nothing after
     // CloseDatabase.
     void PrepareLinkedNames(const std::vector<int32_t> &eventIds);

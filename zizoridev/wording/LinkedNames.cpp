@@ -127,12 +127,15 @@ KeptLinkedNames KeptReadersLinkedNames()
     };
     auto kept = std::make_shared<Kept>();
     KeptLinkedNames source;
-    source.NamesOf = [kept](int32_t eventId) {
+    // A view of the kept text, valid until the next event is added.
+    const auto namesOf = [kept](int32_t eventId) {
         if (const std::optional<std::string_view> names = kept->names.Find(eventId))
-            return std::string(*names);
+            return *names;
         const std::vector<EventMember> members = kept->lookup.MembersOf(eventId);
-        return std::string(kept->names.Add(eventId, [&](std::string &text) { AppendNames(text, members); }));
+        return kept->names.Add(eventId, [&](std::string &text) { AppendNames(text, members); });
     };
+    source.NamesOf = [namesOf](int32_t eventId) { return std::string(namesOf(eventId)); };
+    source.AppendNamesOf = [namesOf](std::string &out, int32_t eventId) { out += namesOf(eventId); };
     source.Prepare = [kept](const std::vector<int32_t> &eventIds) {
         std::vector<int32_t> unknown;
         for (const int32_t eventId : eventIds) {

@@ -23,6 +23,8 @@ std::string LinkedNames(int32_t eventId);
 // what LinkedNames would. Drop it before the database is closed.
 struct KeptLinkedNames {
     std::function<std::string(int32_t eventId)> NamesOf;
+    // NamesOf added to the end of `out`, without a string of its own.
+    std::function<void(std::string &out, int32_t eventId)> AppendNamesOf;
     std::function<void(const std::vector<int32_t> &eventIds)> Prepare;
 };
 KeptLinkedNames KeptReadersLinkedNames();

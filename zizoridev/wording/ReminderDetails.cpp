@@ -96,8 +96,7 @@ void AppendReminderDetails(std::string &out, const EventRecord &record, const Ta
         record.WeekDay, record.RepeatKind);
     writer.Break();
     writer.Break();
-    if (sources.linkedNames)
-        writer.Out() += sources.linkedNames(record.EventId);
+    AppendLinkedNames(writer.Out(), sources, record.EventId);
     writer.FinishText();
 }
 

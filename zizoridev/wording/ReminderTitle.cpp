@@ -47,15 +47,14 @@ void AppendTitle(std::string &title, const EventRecord &record, int code, const 
     case EventPlain:
         return;
     default: {
-        if (!sources.linkedNames)
-            return;
-        const std::string names = sources.linkedNames(record.EventId);
-        if (names.empty())
-            return;
-        // "%s (%s)"
+        // "%s (%s)", or the title alone when nobody is linked
+        const std::size_t bare = title.size();
         title += " (";
-        title += names;
-        title += ')';
+        AppendLinkedNames(title, sources, record.EventId);
+        if (title.size() == bare + 2)
+            title.resize(bare);
+        else
+            title += ')';
         return;
     }
     }

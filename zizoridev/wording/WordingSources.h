@@ -21,4 +21,17 @@ struct WordingSources {
     // batch then takes every row's names at once rather than the titles' first and the rest in
     // a second pass over the same tables.
     bool linkedNamesOfEveryRow = false;
+    // The same names as linkedNames added to the end of a text, for a source that keeps them and
+    // so need not copy them into a string of their own first; used instead of linkedNames when
+    // set.
+    std::function<void(std::string &out, int32_t eventId)> appendLinkedNames = nullptr;
 };
+
+// Adds the names linked to the event, as the sources give them, to the end of `out`.
+inline void AppendLinkedNames(std::string &out, const WordingSources &sources, int32_t eventId)
+{
+    if (sources.appendLinkedNames)
+        sources.appendLinkedNames(out, eventId);
+    else if (sources.linkedNames)
+        out += sources.linkedNames(eventId);
+}

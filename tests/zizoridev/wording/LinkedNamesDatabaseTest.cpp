@@ -109,6 +109,11 @@ TEST_F(WordingDatabaseTest, KeptNamesMixBatchesAndSingleEvents)
         "berg");
     for (const int32_t id : { 0, 2, 4, 12345 })
         EXPECT_EQ(kept.NamesOf(id), "") << id;
+    std::string text = "Names: ";
+    kept.AppendNamesOf(text, 3);
+    EXPECT_EQ(text,
+        "Names: \xc3\x85sa \xc3\x96"
+        "berg");
     EXPECT_EQ(kept.NamesOf(3),
         "\xc3\x85sa \xc3\x96"
         "berg");

@@ -83,6 +83,23 @@ TEST_F(WordingTest, TitleAsksForTheEventsOwnPeople)
     EXPECT_TRUE(asked.empty()) << "a birthday title does not need the people";
 }
 
+// A source that adds its names to the text (the kept names do) words titles and details as one
+// that returns them, nobody linked included, and its text is not asked for as a string.
+TEST_F(WordingTest, NamesAddedByTheSourceReadAsNamesReturned)
+{
+    for (const std::string names : { "", "Bo Berg, Lind Family" }) {
+        SCOPED_TRACE(names);
+        const WordingSources returned = Sources(DayFirst(), names);
+        WordingSources added = Sources(DayFirst(), "never asked");
+        added.appendLinkedNames = [&](std::string &out, int32_t) { out += names; };
+        const EventRecord r = Record("Ann", 161, { 1990, 3, 10 });
+        for (const int code : { 161, 162 })
+            EXPECT_EQ(ReminderTitle(r, code, { 1999, 3, 10 }, added),
+                ReminderTitle(r, code, { 1999, 3, 10 }, returned));
+        EXPECT_EQ(ReminderDetails(r, { 1999, 3, 10 }, added), ReminderDetails(r, { 1999, 3, 10 }, returned));
+    }
+}
+
 TEST_F(WordingTest, DetailsOfARealisticEvent)
 {
     EventRecord r = Record("Granny's birthday", 138, { 1985, 3, 10 });
