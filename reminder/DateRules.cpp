@@ -327,6 +327,11 @@ bool CanBeDue(const EventRecord &record, const ScanWindow &window) noexcept
 int ApplyDateRules(const EventRecord &record, const ScanWindow &window, OccurrenceEntries &entries)
 {
     entries.fill(OccurrenceEntry {});
+    return WriteDueEntries(record, window, entries);
+}
+
+int WriteDueEntries(const EventRecord &record, const ScanWindow &window, OccurrenceEntries &entries)
+{
     if (!CanBeDue(record, window))
         return 0;
 
@@ -370,18 +375,21 @@ int ApplyDateRules(const EventRecord &record, const ScanWindow &window, Occurren
             continue;
         const ReminderDate &candidate = c.At(slot);
         if (slot < c.count && candidate.Day() == window.day) {
-            OccurrenceEntry &e = entries[static_cast<std::size_t>(written++)];
+            // Each entry written whole, from a fresh one: the slot may hold an earlier record's.
+            OccurrenceEntry e;
             e.occurrence = candidate;
             e.kind = OccurrenceToday;
+            entries[static_cast<std::size_t>(written++)] = e;
         }
         // A notice is due when the occurrence lies 1 to lead days after the requested day:
         // never on the occurrence day itself.
         const int64_t occurrence = dayNumbers[static_cast<std::size_t>(slot)];
         if (lead > 0 && requested >= occurrence - lead && requested < occurrence) {
-            OccurrenceEntry &e = entries[static_cast<std::size_t>(written++)];
+            OccurrenceEntry e;
             e.occurrence = candidate;
             e.notice.Set(window.day, window.month, window.year, false);
             e.kind = OccurrenceNotice;
+            entries[static_cast<std::size_t>(written++)] = e;
         }
     }
     return written;

@@ -22,6 +22,10 @@ using OccurrenceEntries = std::array<OccurrenceEntry, OccurrenceEntryCapacity>;
 // outside 1..7 or a WeekNumber outside 1..5, and an invalid window yield nothing.
 int ApplyDateRules(const EventRecord &record, const ScanWindow &window, OccurrenceEntries &entries);
 
+// The same entries in the same slots, with the slots after them left as they are: for a caller
+// that reads only the entries written, and need not pay for resetting the rest every row.
+int WriteDueEntries(const EventRecord &record, const ScanWindow &window, OccurrenceEntries &entries);
+
 // False when ApplyDateRules gives record nothing on the window's day, found without working out
 // its candidates; true when it may give something. The quick test of a scan over many rows, most
 // of which are not due.

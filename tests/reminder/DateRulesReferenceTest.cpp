@@ -73,6 +73,17 @@ void ExpectSameEntries(const EventRecord &r, const ScanWindow &window)
         ASSERT_EQ(got[i].occurrence, expected[i].occurrence) << i;
         ASSERT_EQ(got[i].notice, expected[i].notice) << i;
     }
+    // The entries alone, over slots that hold an earlier record's entries, are the same.
+    OccurrenceEntries written;
+    ReminderDate leftover;
+    leftover.Init(5, 5, 2000, false);
+    written.fill(OccurrenceEntry { leftover, leftover, OccurrenceNotice });
+    ASSERT_EQ(WriteDueEntries(r, window, written), count);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        ASSERT_EQ(written[i].kind, expected[i].kind) << i;
+        ASSERT_EQ(written[i].occurrence, expected[i].occurrence) << i;
+        ASSERT_EQ(written[i].notice, expected[i].notice) << i;
+    }
 }
 
 TEST(DateRulesAgainstReference, PlausibleRecordsOnEveryDayOfTwoYears)

@@ -187,7 +187,7 @@ bool ZizorideVcanner::NextRecordFromTable()
         Finish(EndOf(result));
         return false;
     }
-    m_count = static_cast<std::size_t>(ApplyDateRules(m_record, m_window, m_entries));
+    m_count = static_cast<std::size_t>(WriteDueEntries(m_record, m_window, m_entries));
     if (m_digest) {
         EventDigestRow row;
         if (DigestRowOf(m_record, row))
@@ -221,7 +221,7 @@ bool ZizorideVcanner::ReadDueBatch()
         FillRulesFields(rows[index], scan.rulesRecord);
         if (!CanBeDue(scan.rulesRecord, m_window))
             continue;
-        const int count = ApplyDateRules(scan.rulesRecord, m_window, m_entries);
+        const int count = WriteDueEntries(scan.rulesRecord, m_window, m_entries);
         if (count == 0)
             continue;
         scan.due.push_back(static_cast<uint32_t>(index));
@@ -259,7 +259,7 @@ bool ZizorideVcanner::NextRecordFromDigest()
     const uint32_t index = scan.due[k];
     if (scan.placeRead[k] == DigestScan::kNotRead) {
         m_current = scan.KeptRow(index);
-        m_count = static_cast<std::size_t>(ApplyDateRules(*m_current, m_window, m_entries));
+        m_count = static_cast<std::size_t>(WriteDueEntries(*m_current, m_window, m_entries));
         return true;
     }
     // A row read is kept in its place, or read into m_record.
