@@ -49,7 +49,9 @@ public:
         Read, //!< each scan reads the rows it needs
         Kept, //!< rows read are kept for the scans of later days
     };
-    static constexpr std::size_t kDefaultBatchBytes = std::size_t(1) << 20;
+    // Large enough for the due rows of most days of a large table in one batch: the rows of a
+    // batch lie all over the file, and every batch costs a pass over it.
+    static constexpr std::size_t kDefaultBatchBytes = std::size_t(16) << 20;
     static constexpr std::size_t kKeptRowsBytes = std::size_t(64) << 20;
 
     explicit ZizorideVcanner(Rows rows = Rows::Read, std::size_t batchBytes = kDefaultBatchBytes);
