@@ -135,24 +135,6 @@ namespace {
         return true;
     }
 
-    // The visiting position of every record, the inverse of `visit`; false unless `visit` holds
-    // every record exactly once. One pass does both: a position already given is a repeat.
-    bool InvertPermutation(
-        const std::vector<uint32_t> &visit, uint32_t count, std::vector<uint32_t> &positionOf)
-    {
-        constexpr uint32_t unseen = UINT32_MAX; // no position: there are fewer records than that
-        if (visit.size() != count)
-            return false;
-        positionOf.assign(count, unseen);
-        for (uint32_t p = 0; p < count; ++p) {
-            const uint32_t r = visit[p];
-            if (r >= count || positionOf[r] != unseen)
-                return false;
-            positionOf[r] = p;
-        }
-        return true;
-    }
-
 } // namespace
 
 std::string PathFor(const std::string &tablePath) { return tablePath + DBI_ORDERS_SUFFIX; }
@@ -240,7 +222,7 @@ namespace {
                 || !r.GetAll(hasSearch ? count : 0u, ordering->search)
                 || !r.GetAll(std::size_t(count) * ordering->keyWidth, ordering->keys))
                 return false;
-            if ((hasVisit && !InvertPermutation(ordering->visit, count, ordering->positionOf))
+            if ((hasVisit && !IsPermutation(ordering->visit, count))
                 || (hasSearch && !IsPermutation(ordering->search, count)))
                 return false;
             saved.primary = primary != 0;

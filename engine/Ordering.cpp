@@ -154,10 +154,18 @@ std::shared_ptr<const Ordering> BuildOrdering(const paradox::Table &table, const
             ordering->keyWidth = 0;
         }
     }
-    ordering->positionOf.resize(n);
-    for (uint32_t p = 0; p < n; ++p)
-        ordering->positionOf[ordering->visit[p]] = p;
     return ordering;
+}
+
+const std::vector<uint32_t> &Ordering::Positions() const
+{
+    // Every record once in visit: checked where an ordering is read from a saved file.
+    std::call_once(m_positions.once, [this] {
+        m_positions.values.resize(visit.size());
+        for (uint32_t p = 0; p < visit.size(); ++p)
+            m_positions.values[visit[p]] = p;
+    });
+    return m_positions.values;
 }
 
 } // namespace engine

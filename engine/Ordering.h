@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "FieldInfo.h"
@@ -50,9 +51,6 @@ struct Ordering {
     std::vector<uint32_t> search;
     uint32_t count = 0;
 
-    // The visiting position of each record, when visit is not empty.
-    std::vector<uint32_t> positionOf;
-
     // The key fields of every record, packed back to back (keyWidth bytes per record, by record
     // number), and the field layout under which they compare; empty when the key search reads
     // the records themselves.
@@ -62,10 +60,25 @@ struct Ordering {
     const uint8_t *KeyOf(uint32_t record) const { return keys.data() + std::size_t(record) * keyWidth; }
 
     uint32_t VisitRecord(uint32_t position) const { return visit.empty() ? position : visit[position]; }
-    uint32_t PositionOfRecord(uint32_t record) const { return visit.empty() ? record : positionOf[record]; }
+    uint32_t PositionOfRecord(uint32_t record) const { return visit.empty() ? record : Positions()[record]; }
+    // The visiting position of each record, the inverse of visit (empty when visit is), worked
+    // out the first time it is asked for: only a filter's candidates need it, and for a large
+    // table it is megabytes written all over.
+    const std::vector<uint32_t> &Positions() const;
     uint32_t SearchRecord(uint32_t k) const { return search.empty() ? VisitRecord(k) : search[k]; }
     // The visiting position of the k-th record of the search order.
     uint32_t SearchPosition(uint32_t k) const { return search.empty() ? k : search[k]; }
+
+private:
+    // A copy works its positions out again, from its own visiting order.
+    struct LazyPositions {
+        LazyPositions() = default;
+        LazyPositions(const LazyPositions &) { }
+        LazyPositions &operator=(const LazyPositions &) = delete;
+        std::once_flag once;
+        std::vector<uint32_t> values;
+    };
+    mutable LazyPositions m_positions;
 };
 
 // Builds the ordering of an index over a table. An own primary index keeps the table's order.

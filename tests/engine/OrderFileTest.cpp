@@ -32,12 +32,12 @@ TEST(EngineOrderFile, ReadsBackOrderingsAndTheirPositions)
     ASSERT_EQ(read.orderings.size(), 1u);
     const engine::Ordering &o = *read.orderings[0].ordering;
     EXPECT_EQ(o.visit, (std::vector<uint32_t> { 2, 0, 1 }));
-    EXPECT_EQ(o.positionOf, (std::vector<uint32_t> { 1, 2, 0 }));
+    EXPECT_EQ(o.Positions(), (std::vector<uint32_t> { 1, 2, 0 }));
     EXPECT_EQ(read.layout.records, (std::vector<uint32_t> { 2048, 2048 + 64, 2048 + 128 }));
 
     ASSERT_TRUE(engine::OrderFile::Parse(engine::OrderFile::Format(OrdersOfThree({}, { 1, 2, 0 })), read));
     EXPECT_EQ(read.orderings[0].ordering->search, (std::vector<uint32_t> { 1, 2, 0 }));
-    EXPECT_TRUE(read.orderings[0].ordering->positionOf.empty()) << "record order needs no positions";
+    EXPECT_TRUE(read.orderings[0].ordering->Positions().empty()) << "record order needs no positions";
 }
 
 TEST(EngineOrderFile, AnOrderingThatIsNoPermutationIsRefused)
