@@ -108,15 +108,31 @@ void EventMembersLookup::ForMembersOfEach(std::vector<int32_t> eventIds,
         }
     }
 
+    // Event by event, in the order of their identifiers; a stable sort keeps each event's links
+    // in the table's order (the batch mostly delivers them so already).
+    const auto byEvent = [](const Link &a, const Link &b) { return a.eventId < b.eventId; };
+    if (!std::is_sorted(links.begin(), links.end(), byEvent))
+        std::stable_sort(links.begin(), links.end(), byEvent);
+
     // Every person and family once, in identifier order: the order of their tables' own keys,
-    // so that the batch reads each table from front to back.
+    // so that the batch reads each table from front to back. Each link learns its member's place
+    // among them on the way, instead of a search for every link afterwards.
     std::vector<int32_t> people;
     std::vector<int32_t> families;
-    for (const Link &link : links)
-        (link.isFamily ? families : people).push_back(link.memberId);
-    for (std::vector<int32_t> *ids : { &people, &families }) {
-        std::sort(ids->begin(), ids->end());
-        ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    std::vector<uint32_t> placeOf(links.size());
+    for (const bool ofFamilies : { false, true }) {
+        std::vector<std::pair<int32_t, uint32_t>> members; // identifier, link
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            if (links[i].isFamily == ofFamilies)
+                members.emplace_back(links[i].memberId, static_cast<uint32_t>(i));
+        }
+        std::sort(members.begin(), members.end());
+        std::vector<int32_t> &ids = ofFamilies ? families : people;
+        for (const auto &[memberId, link] : members) {
+            if (ids.empty() || ids.back() != memberId)
+                ids.push_back(memberId);
+            placeOf[link] = static_cast<uint32_t>(ids.size() - 1);
+        }
     }
     // By place in `people` and `families`; a member not found keeps the empty names of a member
     // found in neither table.
@@ -145,21 +161,12 @@ void EventMembersLookup::ForMembersOfEach(std::vector<int32_t> eventIds,
         familyAt[place].isFamily = true;
     }
 
-    // Event by event, in the order of their identifiers; a stable sort keeps each event's links
-    // in the table's order (the batch mostly delivers them so already).
-    const auto byEvent = [](const Link &a, const Link &b) { return a.eventId < b.eventId; };
-    if (!std::is_sorted(links.begin(), links.end(), byEvent))
-        std::stable_sort(links.begin(), links.end(), byEvent);
     std::vector<const EventMember *> list;
-    auto link = links.begin();
+    std::size_t link = 0;
     for (const int32_t eventId : eventIds) {
         list.clear();
-        for (; link != links.end() && link->eventId == eventId; ++link) {
-            const std::vector<int32_t> &ids = link->isFamily ? families : people;
-            const std::size_t place = static_cast<std::size_t>(
-                std::lower_bound(ids.begin(), ids.end(), link->memberId) - ids.begin());
-            list.push_back(&(link->isFamily ? familyAt : personAt)[place]);
-        }
+        for (; link < links.size() && links[link].eventId == eventId; ++link)
+            list.push_back(&(links[link].isFamily ? familyAt : personAt)[placeOf[link]]);
         found(eventId, list);
     }
 }
