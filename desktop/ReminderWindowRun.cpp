@@ -5,6 +5,7 @@
 #include "ReminderNotification.h"
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
+#include "TodaysListBuild.h"
 
 #include "app/CZizoridevApp.h"
 #include "app/ReminderSession.h"
@@ -142,17 +143,22 @@ void ReminderWindowRun::TellNothingDue()
 CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &session)
 {
     // What is due is known before anything needs a display; the window is then handed the rows.
+    // Once rows are known to be due, the application is made while their titles are.
     ReminderRowModel rows;
+    TodaysListBuild build(rows, session);
+    std::string why;
+    bool haveApplication = build.WaitUntilRowsAreDue() && EnsureApplication(why);
     // A list that could not be read whole is empty and its reason is in the log: nothing to show,
     // and not "nothing due" either.
-    const ScanEnd end = BuildTodaysList(rows, session.Suppressions(), session.Today(), session.Sources());
+    const ScanEnd end = build.Finish();
     if (end != ScanEnd::Whole || rows.Count() == 0) {
         if (m_options.interactive && end == ScanEnd::Whole)
             TellNothingDue();
         return {};
     }
-    std::string why;
-    if (!EnsureApplication(why)) {
+    if (!haveApplication && why.empty())
+        haveApplication = EnsureApplication(why);
+    if (!haveApplication) {
         const std::string line = DueText(rows.Count()) + ", but there is no display to show them on (" + why
             + "); zizoridev --list prints them";
         std::cerr << "zizoridev: " << line << '\n';

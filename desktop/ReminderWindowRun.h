@@ -14,8 +14,9 @@ class ReminderSession;
 // The desktop run of the program. It asks for a display only when there is something to show:
 // today's list is built first, and a day with nothing due ends as always without one. With
 // reminders due and no display it says so in one line (standard error and the error log) and
-// the run fails, storing nothing. The QApplication is made when first needed (a message box or
-// the window); an existing one (a test's) is used as it is. With --notify a desktop notification
+// the run fails, storing nothing. The QApplication is made when first needed (a message box, or
+// the window: as soon as rows are known to be due, while their titles are made); an existing one
+// (a test's) is used as it is. With --notify a desktop notification
 // comes first and the window only when it is asked for; with --interactive a day with nothing
 // due says so. The run that shows something owns the program's name on the session bus, and a
 // start that finds it taken brings that run's window forward instead.
