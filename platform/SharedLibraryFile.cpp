@@ -357,21 +357,27 @@ bool NamesANeededLibrary(const DynamicTables &d, const std::vector<uint8_t> &str
 }
 
 // The version tables lie in the file and name their strings; `highest` is the highest version
-// index they define (the loader looks each symbol's version up by index).
+// index they define (the loader looks each symbol's version up by index). The loader reads
+// each table's first entry and follows the entries' links until one is 0, whatever the counts
+// say: the counted entries must be the whole chain, the last one's link 0.
 bool VersionsFit(
     const LoadedImage &image, const DynamicTables &d, const std::vector<uint8_t> &strtab, uint64_t &highest)
 {
     highest = 1; // 0 local, 1 global
+    if ((d.verneed != 0 && d.verneednum == 0) || (d.verdef != 0 && d.verdefnum == 0))
+        return false;
     uint64_t at = d.verneed;
     for (uint64_t n = 0; d.verneed != 0 && n < d.verneednum; ++n) {
         ElfW(Verneed) need {};
         if (!image.ReadOne(at, need) || !StringAt(strtab, need.vn_file)
-            || !NamesANeededLibrary(d, strtab, need.vn_file))
+            || !NamesANeededLibrary(d, strtab, need.vn_file) || need.vn_cnt == 0
+            || (n + 1 == d.verneednum) != (need.vn_next == 0))
             return false;
         uint64_t auxAt = at + need.vn_aux;
         for (uint32_t k = 0; k < need.vn_cnt; ++k) {
             ElfW(Vernaux) aux {};
-            if (!image.ReadOne(auxAt, aux) || !StringAt(strtab, aux.vna_name))
+            if (!image.ReadOne(auxAt, aux) || !StringAt(strtab, aux.vna_name)
+                || (k + 1 == need.vn_cnt) != (aux.vna_next == 0))
                 return false;
             highest = std::max<uint64_t>(highest, aux.vna_other & 0x7FFF);
             auxAt += aux.vna_next;
@@ -381,7 +387,7 @@ bool VersionsFit(
     at = d.verdef;
     for (uint64_t n = 0; d.verdef != 0 && n < d.verdefnum; ++n) {
         ElfW(Verdef) def {};
-        if (!image.ReadOne(at, def))
+        if (!image.ReadOne(at, def) || def.vd_cnt == 0 || (n + 1 == d.verdefnum) != (def.vd_next == 0))
             return false;
         highest = std::max<uint64_t>(highest, def.vd_ndx & 0x7FFF);
         uint64_t auxAt = at + def.vd_aux;
