@@ -57,8 +57,8 @@ std::optional<std::string> Unescaped(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte == 0x7f)
+        const auto raw = static_cast<unsigned char>(text[i]);
+        if (raw < 0x20 || raw == 0x7f)
             return std::nullopt;
         if (text[i] != '%') {
             out += text[i];
@@ -70,7 +70,11 @@ std::optional<std::string> Unescaped(std::string_view text)
         const int low = HexDigit(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
+        // Only what Escaped writes: a file that spells a value another way is not one of ours.
+        const int byte = high * 16 + low;
+        if (byte >= 0x20 && byte != 0x7f && byte != '%')
+            return std::nullopt;
+        out += static_cast<char>(byte);
         i += 2;
     }
     return out;
@@ -87,7 +91,9 @@ template <typename Entry> auto FieldsOf(Entry &entry)
         &entry.qtCoreFile, &entry.patterns.longPattern, &entry.patterns.shortPattern };
 }
 
-std::string EntryText(const DatePatternCacheEntry &entry)
+} // namespace
+
+std::string DatePatternCacheText(const DatePatternCacheEntry &entry)
 {
     std::string text(kFirstLine);
     text += '\n';
@@ -103,7 +109,7 @@ std::string EntryText(const DatePatternCacheEntry &entry)
 }
 
 // The entry of a whole file: every line in its place, each ended, the last one "end".
-std::optional<DatePatternCacheEntry> ParseEntry(std::string_view text)
+std::optional<DatePatternCacheEntry> ParseDatePatternCache(std::string_view text)
 {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
@@ -129,6 +135,8 @@ std::optional<DatePatternCacheEntry> ParseEntry(std::string_view text)
     }
     return entry;
 }
+
+namespace {
 
 bool IsAbsolute(const char *path) { return path != nullptr && path[0] == '/'; }
 
@@ -220,12 +228,12 @@ std::optional<DatePatternCacheEntry> ReadDatePatternCache(const std::string &fol
     std::string contents;
     if (!ReadSmallFile(fd.Get(), contents) || contents.size() > kDatePatternCacheMaxBytes)
         return std::nullopt;
-    return ParseEntry(contents);
+    return ParseDatePatternCache(contents);
 }
 
 bool WriteDatePatternCache(const std::string &folder, const DatePatternCacheEntry &entry)
 {
-    const std::string text = EntryText(entry);
+    const std::string text = DatePatternCacheText(entry);
     if (text.size() > kDatePatternCacheMaxBytes)
         return false;
     const FileDescriptor dir(OpenOwnFolder(folder, true));

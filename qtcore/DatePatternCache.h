@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The date patterns Qt gave, kept in the user's cache folder with everything the answer depends
 // on, so that a later start with the same of all of it takes them from there without loading
@@ -25,6 +26,11 @@ struct DatePatternCacheEntry {
 // The name of the cache file in its folder, and the most a whole one may hold.
 inline constexpr char kDatePatternCacheFile[] = "date-patterns";
 inline constexpr std::size_t kDatePatternCacheMaxBytes = 64 * 1024;
+
+// The text of the cache file holding the entry, and the entry of such a text: nothing unless the
+// text is one whole entry of this revision.
+std::string DatePatternCacheText(const DatePatternCacheEntry &entry);
+std::optional<DatePatternCacheEntry> ParseDatePatternCache(std::string_view text);
 
 // $XDG_CACHE_HOME/zizoridev (an absolute XDG_CACHE_HOME only), else $HOME/.cache/zizoridev;
 // empty when neither can be told.
