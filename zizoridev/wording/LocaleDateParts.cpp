@@ -3,6 +3,9 @@
 #include "MonthAndDayNames.h"
 #include "OrdinalText.h"
 
+#include <algorithm>
+#include <charconv>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -105,4 +108,19 @@ DateParts LocaleDateParts(int day, int month, int year, DateStyle style, const D
     for (std::size_t i = 0; i < result.parts.size(); ++i)
         CutToCapacity(result.parts[i], DateParts::Capacity[i]);
     return result;
+}
+
+void AppendMonthDayNumbers(std::string &out, int day, int month, const DatePatterns &patterns)
+{
+    const std::array<int, 3> position = FirstLetters(patterns.Short());
+    const bool monthFirst = position[Month] < position[Day];
+    // Decimal digits and a sign are one byte each, so a part's cut is a cut of bytes.
+    const auto appendPart = [&out](int n, std::size_t capacity) {
+        char digits[std::numeric_limits<int>::digits10 + 2];
+        const auto written = std::to_chars(digits, digits + sizeof digits, n);
+        out.append(digits, std::min(static_cast<std::size_t>(written.ptr - digits), capacity));
+    };
+    appendPart(monthFirst ? month : day, DateParts::Capacity[0]);
+    out += '/';
+    appendPart(monthFirst ? day : month, DateParts::Capacity[1]);
 }

@@ -30,3 +30,7 @@ inline DateParts LocaleDateParts(int day, int month, int year, DateStyle style)
 {
     return LocaleDateParts(day, month, year, style, DatePatterns::FromSystemLocale());
 }
+
+// The two MonthDayNumbers parts added to `out` as "first/second": what a notice's title puts
+// before its text, without the strings of LocaleDateParts for every row.
+void AppendMonthDayNumbers(std::string &out, int day, int month, const DatePatterns &patterns);

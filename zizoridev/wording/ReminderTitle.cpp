@@ -25,12 +25,8 @@ void AppendTitle(std::string &title, const EventRecord &record, int code, const 
 {
     if (code == EventNoticeRow) {
         // "(%s/%s) %s", the notice's day before the title of the record's own type.
-        const DateParts md
-            = LocaleDateParts(date.Day(), date.Month(), 0, DateStyle::MonthDayNumbers, sources.patterns);
         title += '(';
-        title += md.parts[0];
-        title += '/';
-        title += md.parts[1];
+        AppendMonthDayNumbers(title, date.Day(), date.Month(), sources.patterns);
         title += ") ";
         // A record that itself stores the notice code is titled as its own type reads it, so
         // the notice title cannot refer to itself.

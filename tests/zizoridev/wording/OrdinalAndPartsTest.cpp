@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 TEST(Wording, OrdinalText)
 {
@@ -95,6 +96,9 @@ TEST_F(WordingDateParts, ThreeStylesUnderThreePatternOrders)
         EXPECT_EQ(LocaleDateParts(25, 12, 1998, DateStyle::DetailsDate, c.patterns).parts, c.details);
         EXPECT_EQ(LocaleDateParts(2, 3, 1998, DateStyle::HeaderDate, c.patterns).parts, c.header);
         EXPECT_EQ(LocaleDateParts(25, 12, 1998, DateStyle::MonthDayNumbers, c.patterns).parts, c.numbers);
+        std::string title = "(";
+        AppendMonthDayNumbers(title, 25, 12, c.patterns);
+        EXPECT_EQ(title, "(" + c.numbers[0] + "/" + c.numbers[1]);
     }
 }
 
@@ -114,6 +118,16 @@ TEST_F(WordingDateParts, PartsStayWithinTheirCapacity)
         LocaleDateParts(INT_MIN, 3, 1999, DateStyle::HeaderDate, DayFirst()).parts[0], "the -2147483648th o");
     // A year in part 2 holds 9 characters.
     EXPECT_EQ(LocaleDateParts(1, 3, 1234567890, DateStyle::DetailsDate, DayFirst()).parts[2], "123456789");
+    // The numbers of a notice's title, cut as their parts are: part 1 holds 9 characters.
+    for (const DatePatterns &patterns : { MonthFirst(), DayFirst() }) {
+        for (const auto &[day, month] :
+            { std::pair { INT_MIN, INT_MAX }, std::pair { -123456789, 1234567890 } }) {
+            const DateParts parts = LocaleDateParts(day, month, 0, DateStyle::MonthDayNumbers, patterns);
+            std::string numbers;
+            AppendMonthDayNumbers(numbers, day, month, patterns);
+            EXPECT_EQ(numbers, parts.parts[0] + "/" + parts.parts[1]) << day << ' ' << month;
+        }
+    }
     // "September" is exactly 9 and fits whole.
     EXPECT_EQ(LocaleDateParts(1, 9, 1999, DateStyle::DetailsDate, DayFirst()).parts[1], "September");
 
