@@ -23,6 +23,9 @@ public:
     // Converts n bytes; src and dst may be the same buffer. True when a character had no
     // Windows-1252 form and became '?'.
     bool ToAnsi(char *dst, const char *src, std::size_t n) const;
+    // Whether every byte is already its Windows-1252 form: text converted in place is left as
+    // it is.
+    bool IsAnsi() const { return m_identity; }
 
     // Native byte -> the byte that orders text: its Windows-1252 form, case-folded when asked.
     const std::array<uint8_t, 256> &Collation(bool caseInsensitive) const

@@ -864,7 +864,7 @@ DBIResult Engine::GetFields(uintptr_t handle, const void *record, uint16_t count
             continue;
         }
         DeliverField(f, bytes, dest);
-        if (f.logicalType == fldZSTRING) {
+        if (f.logicalType == fldZSTRING && !page.IsAnsi()) {
             // As DbiNativeToAnsi would convert it: the text up to its terminator.
             char *text = reinterpret_cast<char *>(dest);
             page.ToAnsi(text, text, strnlen(text, f.deliveredLen));

@@ -31,9 +31,32 @@ namespace {
 
 bool IsBlank(const uint8_t *field, std::size_t size)
 {
-    // All zero when the first byte is and every byte equals the one before it: one vectorised
-    // comparison rather than a loop over a text field's bytes.
-    return size == 0 || (field[0] == 0 && std::memcmp(field, field + 1, size - 1) == 0);
+    // Numbers, dates and logical values in one load each; longer fields all zero when the first
+    // byte is and every byte equals the one before it: one vectorised comparison rather than a
+    // loop over a text field's bytes.
+    switch (size) {
+    case 0:
+        return true;
+    case 1:
+        return field[0] == 0;
+    case 2: {
+        uint16_t word;
+        std::memcpy(&word, field, sizeof word);
+        return word == 0;
+    }
+    case 4: {
+        uint32_t word;
+        std::memcpy(&word, field, sizeof word);
+        return word == 0;
+    }
+    case 8: {
+        uint64_t word;
+        std::memcpy(&word, field, sizeof word);
+        return word == 0;
+    }
+    default:
+        return field[0] == 0 && std::memcmp(field, field + 1, size - 1) == 0;
+    }
 }
 
 int16_t DecodeShort(const uint8_t *field) { return static_cast<int16_t>(ReadBig(field, 2) ^ 0x8000); }

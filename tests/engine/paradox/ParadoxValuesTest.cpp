@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace paradox;
 
@@ -118,4 +119,17 @@ TEST(ParadoxValues, LogicalsAndBlanks)
     EXPECT_TRUE(IsBlank(zeros, sizeof zeros));
     EXPECT_FALSE(IsBlank(lastSet, sizeof lastSet));
     EXPECT_TRUE(IsBlank(lastSet, 7));
+
+    // Every size from one byte to past a text field's: blank only with all its bytes zero,
+    // whichever byte is set, and never judged by a byte past its end.
+    for (std::size_t size = 1; size <= 40; ++size) {
+        std::vector<uint8_t> field(size + 1, 0);
+        field[size] = 0xFF;
+        EXPECT_TRUE(IsBlank(field.data(), size)) << size;
+        for (std::size_t set = 0; set < size; ++set) {
+            field[set] = 0x01;
+            EXPECT_FALSE(IsBlank(field.data(), size)) << size << " set at " << set;
+            field[set] = 0;
+        }
+    }
 }
