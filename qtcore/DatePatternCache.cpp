@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,6 +168,51 @@ int OpenOwnFolder(const std::string &folder, bool create)
     return fd;
 }
 
+constexpr char kNamePrefix[] = "date-patterns-";
+
+// The entry of the file `name` in the open folder `dir`.
+std::optional<DatePatternCacheEntry> ReadEntryIn(int dir, const std::string &name)
+{
+    // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from hanging the start.
+    const FileDescriptor fd(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return std::nullopt;
+    struct stat st { };
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()
+        || st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kDatePatternCacheMaxBytes)
+        return std::nullopt;
+    std::string contents;
+    if (!ReadSmallFile(fd.Get(), contents) || contents.size() > kDatePatternCacheMaxBytes)
+        return std::nullopt;
+    return ParseDatePatternCache(contents);
+}
+
+// Removes the entries of the open folder `dir` (but `kept`) that no start can use any more: their
+// module is gone or another file, or they cannot be read. Only names of entries are looked at.
+void DropStaleEntries(int dir, const std::string &kept)
+{
+    const int listed = ::dup(dir);
+    if (listed < 0)
+        return;
+    DIR *folder = ::fdopendir(listed);
+    if (folder == nullptr) {
+        ::close(listed);
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent *entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (!name.starts_with(kNamePrefix) || name == kept)
+            continue;
+        const std::optional<DatePatternCacheEntry> saved = ReadEntryIn(dir, name);
+        if (!saved || FileIdentityText(saved->modulePath) != saved->moduleFile)
+            stale.push_back(name);
+    }
+    ::closedir(folder);
+    for (const std::string &name : stale)
+        ::unlinkat(dir, name.c_str(), 0);
+}
+
 } // namespace
 
 std::string UserCacheFolder()
@@ -211,27 +257,29 @@ std::optional<std::string> FileIdentityText(const std::string &path)
     return std::string(text);
 }
 
-std::optional<DatePatternCacheEntry> ReadDatePatternCache(const std::string &folder)
+std::string DatePatternCacheName(const std::string &moduleFile)
+{
+    // The identity starts with the device and the inode, as decimal numbers.
+    const std::size_t deviceEnd = moduleFile.find(' ');
+    const std::size_t inodeEnd = moduleFile.find(' ', deviceEnd + 1);
+    std::string name = kNamePrefix;
+    name += moduleFile.substr(0, deviceEnd);
+    name += '-';
+    name += deviceEnd == std::string::npos ? std::string()
+                                           : moduleFile.substr(deviceEnd + 1, inodeEnd - deviceEnd - 1);
+    return name;
+}
+
+std::optional<DatePatternCacheEntry> ReadDatePatternCache(const std::string &folder, const std::string &name)
 {
     const FileDescriptor dir(OpenOwnFolder(folder, false));
     if (dir.Get() < 0)
         return std::nullopt;
-    // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from hanging the start.
-    const FileDescriptor fd(
-        ::openat(dir.Get(), kDatePatternCacheFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.Get() < 0)
-        return std::nullopt;
-    struct stat st { };
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()
-        || st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kDatePatternCacheMaxBytes)
-        return std::nullopt;
-    std::string contents;
-    if (!ReadSmallFile(fd.Get(), contents) || contents.size() > kDatePatternCacheMaxBytes)
-        return std::nullopt;
-    return ParseDatePatternCache(contents);
+    return ReadEntryIn(dir.Get(), name);
 }
 
-bool WriteDatePatternCache(const std::string &folder, const DatePatternCacheEntry &entry)
+bool WriteDatePatternCache(
+    const std::string &folder, const std::string &name, const DatePatternCacheEntry &entry)
 {
     const std::string text = DatePatternCacheText(entry);
     if (text.size() > kDatePatternCacheMaxBytes)
@@ -243,7 +291,7 @@ bool WriteDatePatternCache(const std::string &folder, const DatePatternCacheEntr
     char temporary[64];
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        std::snprintf(temporary, sizeof temporary, ".%s.%ld.%ld.%d", kDatePatternCacheFile,
+        std::snprintf(temporary, sizeof temporary, ".%s%ld.%ld.%d", kNamePrefix,
             static_cast<long>(::getpid()), static_cast<long>(std::time(nullptr)), attempt);
         fd = ::openat(dir.Get(), temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
@@ -263,8 +311,11 @@ bool WriteDatePatternCache(const std::string &folder, const DatePatternCacheEntr
     }
     ok = file.Close() && ok;
     if (ok)
-        ok = ::renameat(dir.Get(), temporary, dir.Get(), kDatePatternCacheFile) == 0;
-    if (!ok)
+        ok = ::renameat(dir.Get(), temporary, dir.Get(), name.c_str()) == 0;
+    if (!ok) {
         ::unlinkat(dir.Get(), temporary, 0);
-    return ok;
+        return false;
+    }
+    DropStaleEntries(dir.Get(), name);
+    return true;
 }

@@ -23,9 +23,13 @@ struct DatePatternCacheEntry {
     bool operator==(const DatePatternCacheEntry &) const = default;
 };
 
-// The name of the cache file in its folder, and the most a whole one may hold.
-inline constexpr char kDatePatternCacheFile[] = "date-patterns";
+// The most a whole cache file may hold.
 inline constexpr std::size_t kDatePatternCacheMaxBytes = 64 * 1024;
+
+// The name of the cache file of the module whose FileIdentityText is `moduleFile`:
+// "date-patterns-<device>-<inode>", one for each installation, so that programs installed in two
+// folders (or a user's and a test's) do not take turns replacing one file.
+std::string DatePatternCacheName(const std::string &moduleFile);
 
 // The text of the cache file holding the entry, and the entry of such a text: nothing unless the
 // text is one whole entry of this revision.
@@ -45,13 +49,15 @@ std::string LocaleEnvironmentText();
 // change; nothing when it cannot be seen. A file replaced or rewritten has another.
 std::optional<std::string> FileIdentityText(const std::string &path);
 
-// The entry of the cache file in `folder`: nothing when the folder or the file is not the
-// user's own (another owner, writable by others, a link, not a regular file, hard-linked), or
-// the file is damaged, cut short, over kDatePatternCacheMaxBytes or of another revision.
-std::optional<DatePatternCacheEntry> ReadDatePatternCache(const std::string &folder);
+// The entry of the cache file `name` in `folder`: nothing when the folder or the file is not
+// the user's own (another owner, writable by others, a link, not a regular file, hard-linked),
+// or the file is damaged, cut short, over kDatePatternCacheMaxBytes or of another revision.
+std::optional<DatePatternCacheEntry> ReadDatePatternCache(const std::string &folder, const std::string &name);
 
-// Saves the entry in `folder`, made (0700) if missing, as a new file (0600) renamed over the
-// old one, so that a reader sees the old entry or the new one whole. False when the folder
-// cannot be had or written, or the entry would be over kDatePatternCacheMaxBytes: there is then
-// just no cache.
-bool WriteDatePatternCache(const std::string &folder, const DatePatternCacheEntry &entry);
+// Saves the entry as `name` in `folder`, made (0700) if missing, as a new file (0600) renamed
+// over the old one, so that a reader sees the old entry or the new one whole; then drops the
+// folder's other entries whose module is gone or changed, or that cannot be read. False when the
+// folder cannot be had or written, or the entry would be over kDatePatternCacheMaxBytes: there
+// is then just no cache.
+bool WriteDatePatternCache(
+    const std::string &folder, const std::string &name, const DatePatternCacheEntry &entry);

@@ -19,7 +19,8 @@ std::optional<LocaleDatePatterns> SystemDatePatterns(
     if (cached) {
         // The Qt Core the module loaded last time is the one it would load now, unless that file
         // or the environment that chose it has changed: both are part of the key.
-        if (std::optional<DatePatternCacheEntry> saved = ReadDatePatternCache(cacheFolder)) {
+        if (std::optional<DatePatternCacheEntry> saved
+            = ReadDatePatternCache(cacheFolder, DatePatternCacheName(*moduleFile))) {
             if (saved->environment == entry.environment && saved->modulePath == entry.modulePath
                 && saved->moduleFile == *moduleFile
                 && FileIdentityText(saved->qtCorePath) == saved->qtCoreFile)
@@ -40,7 +41,7 @@ std::optional<LocaleDatePatterns> SystemDatePatterns(
         && FileIdentityText(entry.modulePath) == moduleFile) {
         entry.moduleFile = *moduleFile;
         entry.qtCoreFile = *qtCoreFile;
-        WriteDatePatternCache(cacheFolder, entry);
+        WriteDatePatternCache(cacheFolder, DatePatternCacheName(*moduleFile), entry);
     }
     return entry.patterns;
 }

@@ -139,7 +139,7 @@ def write_event_files(events, plain, ordinal, birthdays):
     return count
 
 
-def measure_all(commands, cwd, runs, budget):
+def measure_all(commands, cwd, runs, budget, env=None):
     """Median and fastest wall time in ms, peak resident memory in MiB, the output lines and the
     number of timed runs of each command, run in turns (one run of each, then the next round), so
     that a machine whose load changes during the comparison weighs on every program alike.
@@ -160,7 +160,7 @@ def measure_all(commands, cwd, runs, budget):
             if i > allowed[k]:
                 continue
             start = time.perf_counter()
-            process = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=cwd, capture_output=True)
+            process = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=cwd, capture_output=True, env=env)
             elapsed = (time.perf_counter() - start) * 1000
             if process.returncode != 0:
                 sys.exit(f"{command[0]} failed: {process.stderr.decode(errors='replace')}")
@@ -216,18 +216,22 @@ def run_size(args, build, events_count):
         table_bytes = sum(os.path.getsize(os.path.join(database, name)) for name in os.listdir(database)
                           if name.endswith(".db"))
 
-        env_free = ["env", "-u", "VALMOR_REGISTRY", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"]
+        # Every command runs without a display or the caller's registry store. They are left out
+        # of the environment handed to the runs rather than by env(1), whose own start would be
+        # timed as the program's and not as remind's.
+        run_env = {name: value for name, value in os.environ.items()
+                   if name not in ("VALMOR_REGISTRY", "DISPLAY", "WAYLAND_DISPLAY")}
         commands = [
-            ("zizoridev --list", env_free + ["./zizoridev", "--list", "--date", args.date]),
-            ("zizoridev --list --details", env_free + ["./zizoridev", "--list", "--details", "--date", args.date]),
+            ("zizoridev --list", ["./zizoridev", "--list", "--date", args.date]),
+            ("zizoridev --list --details", ["./zizoridev", "--list", "--details", "--date", args.date]),
             ("remind (plain rules)", ["remind", "-q", "-h", plain, args.date]),
             ("remind (ordinals, computed)", ["remind", "-q", "-h", ordinal, args.date]),
             ("birthday", ["birthday", "-f", birthdays]),
             # A span costs one day's list for each of its days; the calendar adds libical's work.
             (f"zizoridev --list --days {args.span_days}",
-             env_free + ["./zizoridev", "--list", "--from", args.date, "--days", str(args.span_days)]),
+             ["./zizoridev", "--list", "--from", args.date, "--days", str(args.span_days)]),
             (f"zizoridev --ics - --days {args.span_days}",
-             env_free + ["./zizoridev", "--ics", "-", "--from", args.date, "--days", str(args.span_days)]),
+             ["./zizoridev", "--ics", "-", "--from", args.date, "--days", str(args.span_days)]),
         ]
         if has_window:
             # Start to first paint, on the offscreen platform: the program's window with the
@@ -241,7 +245,7 @@ def run_size(args, build, events_count):
         print(f"{event_count} events, {individuals} individuals, {families} families, {links} links "
               f"({table_bytes / 1048576:.1f} MiB of tables); {args.runs} runs each, in turns, after one warm-up; "
               f"day {args.date}", flush=True)
-        results = measure_all(commands, stage, args.runs, args.budget)
+        results = measure_all(commands, stage, args.runs, args.budget, run_env)
         base = results[0][1]
         print(f"{'program':30} {'median ms':>10} {'min ms':>8} {'peak MiB':>9} {'lines':>6} {'vs listing':>10}")
         for name, median, fastest, peak, lines, _ in results:

@@ -55,7 +55,9 @@ protected:
     }
 
     fs::path Module() const { return program / "libzizoridev-qtcore.so"; }
-    fs::path CacheFile() const { return cache / kDatePatternCacheFile; }
+    // The cache file of the module as it is now.
+    std::string CacheName() const { return DatePatternCacheName(FileIdentityText(Module()).value_or("")); }
+    fs::path CacheFile() const { return cache / CacheName(); }
 
     std::optional<LocaleDatePatterns> Ask()
     {
@@ -75,10 +77,10 @@ protected:
     // comes back with them was read from the cache.
     void PlantFakePatterns()
     {
-        std::optional<DatePatternCacheEntry> entry = ReadDatePatternCache(cache.string());
+        std::optional<DatePatternCacheEntry> entry = ReadDatePatternCache(cache.string(), CacheName());
         ASSERT_TRUE(entry);
         entry->patterns = kFake;
-        ASSERT_TRUE(WriteDatePatternCache(cache.string(), *entry));
+        ASSERT_TRUE(WriteDatePatternCache(cache.string(), CacheName(), *entry));
         ASSERT_EQ(Ask(), kFake);
     }
 
@@ -109,7 +111,7 @@ TEST_F(DatePatternCache, QtsAnswerIsSavedPrivatelyAndReadBack)
     ASSERT_EQ(::stat(CacheFile().c_str(), &file), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
-    const std::optional<DatePatternCacheEntry> entry = ReadDatePatternCache(cache.string());
+    const std::optional<DatePatternCacheEntry> entry = ReadDatePatternCache(cache.string(), CacheName());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->patterns, *asked);
     EXPECT_TRUE(entry->qtCorePath.find("libQt6Core.so") != std::string::npos) << entry->qtCorePath;
@@ -118,7 +120,7 @@ TEST_F(DatePatternCache, QtsAnswerIsSavedPrivatelyAndReadBack)
     PlantFakePatterns();
     EXPECT_EQ(Ask(), kFake);
     // Nothing but the entry is left in the folder (no temporary files).
-    EXPECT_EQ(zztest::FolderListing(cache), std::string(kDatePatternCacheFile) + "\n");
+    EXPECT_EQ(zztest::FolderListing(cache), CacheName() + "\n");
 }
 
 // Each change that could change Qt's answer, and each file that is not a whole cache of the
@@ -127,10 +129,10 @@ TEST_F(DatePatternCache, AnythingElseAsksQtAgain)
 {
     ASSERT_TRUE(Ask()) << why;
     const auto rewrite = [&](const std::function<void(DatePatternCacheEntry &)> &change) {
-        std::optional<DatePatternCacheEntry> entry = ReadDatePatternCache(cache.string());
+        std::optional<DatePatternCacheEntry> entry = ReadDatePatternCache(cache.string(), CacheName());
         ASSERT_TRUE(entry);
         change(*entry);
-        ASSERT_TRUE(WriteDatePatternCache(cache.string(), *entry));
+        ASSERT_TRUE(WriteDatePatternCache(cache.string(), CacheName(), *entry));
     };
     const fs::path elsewhere = cacheHome / "elsewhere";
     const struct {
@@ -225,6 +227,30 @@ TEST_F(DatePatternCache, AnythingElseAsksQtAgain)
         }
         c.undo();
     }
+}
+
+// Programs installed in two folders keep an entry each rather than taking turns with one; an
+// entry whose module is gone is dropped when another is saved.
+TEST_F(DatePatternCache, EachInstallationHasItsOwnEntry)
+{
+    ASSERT_TRUE(Ask()) << why;
+    PlantFakePatterns();
+    zztest::TempFolder second;
+    fs::copy_file(Module(), second / "libzizoridev-qtcore.so");
+    const auto askSecond
+        = [&] { return SystemDatePatterns(second.Path().string() + "/", cache.string(), why); };
+    EXPECT_EQ(askSecond(), QtsAnswer());
+    EXPECT_EQ(Ask(), kFake); // the first one's entry is still there
+
+    zztest::TempFolder third;
+    fs::copy_file(Module(), third / "libzizoridev-qtcore.so");
+    const std::string secondName
+        = DatePatternCacheName(*FileIdentityText((second / "libzizoridev-qtcore.so").string()));
+    fs::remove(second / "libzizoridev-qtcore.so");
+    EXPECT_EQ(SystemDatePatterns(third.Path().string() + "/", cache.string(), why), QtsAnswer());
+    EXPECT_FALSE(fs::exists(cache / secondName));
+    EXPECT_TRUE(fs::exists(CacheFile()));
+    EXPECT_EQ(Ask(), kFake);
 }
 
 TEST_F(DatePatternCache, WithoutAWritableFolderQtIsAskedEveryTime)
