@@ -353,6 +353,22 @@ int WriteDueEntries(const EventRecord &record, const ScanWindow &window, Occurre
     // The day numbers of the candidates, worked out only for the candidates and the checks that
     // need them.
     std::array<int64_t, CandidateSlots> dayNumbers {};
+    // From 1583 on a day number is the number of the first of its month plus the days after it
+    // (the calendar switch lies before): the candidates of the scan month and of the month after
+    // it, most of them, are counted from those months' first days.
+    const bool countFromFirst = window.year >= 1583;
+    int64_t nextFirstDay = 0; // of the month after, once a candidate needs it
+    const auto dayNumberOf = [&](const ReminderDate &date) {
+        if (!countFromFirst || date.Day() < 1)
+            return date.DayNumber();
+        if (date.Month() == window.month && date.Year() == window.year)
+            return window.firstDay + date.Day() - 1;
+        if (date.Month() != window.nextMonth || date.Year() != window.nextYear)
+            return date.DayNumber();
+        if (nextFirstDay == 0)
+            nextFirstDay = DayNumber(1, window.nextMonth, window.nextYear);
+        return nextFirstDay + date.Day() - 1;
+    };
     for (int slot = 0; slot < CandidateSlots; ++slot) {
         if (!c.Filled(slot))
             continue;
@@ -362,7 +378,7 @@ int WriteDueEntries(const EventRecord &record, const ScanWindow &window, Occurre
             continue;
         }
         if (end != 0 || lead > 0)
-            dayNumbers[static_cast<std::size_t>(slot)] = c.At(slot).DayNumber();
+            dayNumbers[static_cast<std::size_t>(slot)] = dayNumberOf(c.At(slot));
         if (end != 0 && end < dayNumbers[static_cast<std::size_t>(slot)])
             c.Discard(slot);
     }
