@@ -170,11 +170,14 @@ bool Table::Adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCo
     const std::size_t blocksInFile = (m_fileSize - headerSize) / m_blockSize;
     // Records mostly follow each other within a block: one that starts where the one before it
     // ended and still ends inside that block needs no division to be placed.
-    std::size_t next = 0; // where a record following the last one checked starts; 0: none
-    std::size_t blockEnd = 0; // the end of that record's block
+    const std::size_t recordSize = m_recordSize;
+    // Where a record following the last one checked starts (no place a record can have before
+    // the first), and the last place in that record's block where a whole record still fits.
+    std::size_t next = SIZE_MAX;
+    std::size_t lastFit = 0;
     for (const uint32_t at : saved.records) {
-        if (at == next && at + m_recordSize <= blockEnd) {
-            next += m_recordSize;
+        if (at == next && next <= lastFit) {
+            next += recordSize;
             continue;
         }
         if (at < headerSize)
@@ -185,8 +188,8 @@ bool Table::Adopt(RecordLayout &saved, std::size_t headerSize, uint32_t recordCo
             || (inBlock - kBlockHeaderSize) % m_recordSize != 0
             || !engine::ByteReader::Inside(inBlock, m_recordSize, m_blockSize))
             return false;
-        next = std::size_t(at) + m_recordSize;
-        blockEnd = headerSize + (block + 1) * m_blockSize;
+        next = std::size_t(at) + recordSize;
+        lastFit = headerSize + (block + 1) * m_blockSize - recordSize;
     }
     m_records = std::move(saved.records);
     if (!m_resident && m_keyPrefixSize > 0)

@@ -172,6 +172,7 @@ TEST(EngineSavedOrderings, RecordPlacesOutsideTheirBlocksAreRefused)
     };
     const Case cases[] = {
         { "a record one byte off", [](auto &places, std::size_t) { places[1] += 1; } },
+        { "the first record at the start of the file", [](auto &places, std::size_t) { places[0] = 0; } },
         { "a record on its block's header", [](auto &places, std::size_t next) { places[next] -= 6; } },
         { "a record running past the end of its block",
             [](auto &places, std::size_t next) {
