@@ -302,9 +302,21 @@ bool RelocationsFit(const LoadedImage &image, uint64_t at, uint64_t size, uint64
         }
 #endif
     }
-    // The linker sorts a table's relocations by place, mostly: only the rest need sorting.
-    if (!std::is_sorted(written.begin(), written.end()))
+    // The linker writes a table as a few runs sorted by place (the relative relocations, then the
+    // others): they are merged, in time linear in the table, and only a table of many runs sorted.
+    std::size_t runs = 1;
+    for (std::size_t i = 1; i < written.size(); ++i)
+        runs += written[i] < written[i - 1] ? 1 : 0;
+    if (runs > 8) {
         std::sort(written.begin(), written.end());
+    } else {
+        auto sortedEnd = written.begin();
+        while (sortedEnd != written.end()) {
+            auto runEnd = std::is_sorted_until(sortedEnd, written.end());
+            std::inplace_merge(written.begin(), sortedEnd, runEnd);
+            sortedEnd = runEnd;
+        }
+    }
     for (std::size_t i = 1; i < written.size(); ++i) {
         if (written[i].first < written[i - 1].second)
             return false;

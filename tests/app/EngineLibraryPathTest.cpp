@@ -300,7 +300,8 @@ TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
                 ElfW(Rela) first {}, second {};
                 std::memcpy(&first, bytes.data() + at, sizeof first);
                 std::memcpy(&second, bytes.data() + at + sizeof first, sizeof second);
-                if (at == 0 || ELF64_R_TYPE(first.r_info) != R_X86_64_RELATIVE)
+                if (at == 0 || ELF64_R_TYPE(first.r_info) == R_X86_64_NONE
+                    || ELF64_R_TYPE(second.r_info) == R_X86_64_NONE)
                     return false;
                 first.r_offset = second.r_offset + 4; // across the second's word and the next
                 std::memcpy(bytes.data() + at, &first, sizeof first);
