@@ -30,6 +30,9 @@ namespace {
     constexpr std::size_t kMaxHeaderSize = 0xFFFF;
     // Bytes read at a time when the whole file is passed over at open.
     constexpr std::size_t kPassChunk = std::size_t(1) << 20;
+    // The longest piece of a batch of scattered records read at once: long enough that the
+    // reads cost little next to the copying, short enough that its buffer's pages stay few.
+    constexpr std::size_t kPieceBytes = std::size_t(256) << 10;
     // Tables up to this size are read whole when they are opened.
     constexpr std::size_t kResidentUpTo = std::size_t(256) << 10;
     // Tables up to this size are read whole once an eighth of them has been read one by one.
@@ -280,9 +283,11 @@ Error Table::ReadRecords(
     std::span<const uint32_t> numbers, std::size_t length, uint8_t *dest, std::size_t stride) const
 {
     length = std::min<std::size_t>(length, m_recordSize);
-    // The same rule as for records read one by one: a small table of which a good part is
-    // wanted is cheaper read whole.
-    if (!m_resident && WorthReadingWhole(m_bytesReadOneByOne + numbers.size() * m_recordSize))
+    // A batch is read in pieces into one buffer kept from call to call, which costs no more
+    // reading than the file's bytes between its records and far fewer fresh pages than the whole
+    // file: a table is read whole only once as many bytes as it holds have been read from it
+    // (the due rows of day after day).
+    if (!m_resident && m_bytesReadOneByOne >= m_fileSize)
         LoadAll(); // a failure leaves the table reading on demand
     if (m_resident) {
         for (std::size_t k = 0; k < numbers.size(); ++k)
@@ -306,7 +311,7 @@ Error Table::ReadRecords(
     // call to call: a fresh megabyte for every call is a megabyte of fresh pages to fault in,
     // and sizing a vector per piece loops over its bytes, initialised or not.
     if (!m_piece)
-        m_piece.reset(new uint8_t[kPassChunk + m_recordSize]);
+        m_piece.reset(new uint8_t[kPieceBytes + m_recordSize]);
     uint8_t *const piece = m_piece.get();
     for (std::size_t first = 0; first < byPlace.size();) {
         const std::size_t start = placeOf(byPlace[first]);
@@ -314,7 +319,7 @@ Error Table::ReadRecords(
         std::size_t last = first + 1;
         while (last < byPlace.size()) {
             const std::size_t at = placeOf(byPlace[last]);
-            if (at > end + gap || at + m_recordSize - start > kPassChunk)
+            if (at > end + gap || at + m_recordSize - start > kPieceBytes)
                 break;
             end = std::max(end, at + m_recordSize);
             ++last;
