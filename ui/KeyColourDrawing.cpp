@@ -4,6 +4,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace {
 
 // The pictures are the program's own PNG files: read as PNG and nothing else, Qt's own reader
@@ -33,16 +37,35 @@ void DrawWithKeyColour(
     painter.drawImage(target, part);
 }
 
-QImage LoadPicture(int number, qreal devicePixelRatio)
+namespace {
+
+QImage ReadPicture(int number, bool large)
 {
     const QString base = QStringLiteral(":/pictures/%1").arg(number);
-    if (devicePixelRatio > 1.0) {
-        const QString large = base + QStringLiteral("@2x.png");
-        if (QFile::exists(large)) {
-            QImage image = ReadPng(large);
+    if (large) {
+        const QString twice = base + QStringLiteral("@2x.png");
+        if (QFile::exists(twice)) {
+            QImage image = ReadPng(twice);
             image.setDevicePixelRatio(2.0);
             return image;
         }
     }
     return ReadPng(base + QStringLiteral(".png"));
+}
+
+} // namespace
+
+QImage LoadPicture(int number, qreal devicePixelRatio)
+{
+    // The pictures are the program's own, few and small, and the list draws the same ones row
+    // after row, paint after paint: each is read once per process and density (a null image for
+    // a number without a picture too).
+    static std::mutex mutex;
+    static std::map<std::pair<int, bool>, QImage> read;
+    const std::pair<int, bool> key { number, devicePixelRatio > 1.0 };
+    const std::lock_guard lock(mutex);
+    const auto known = read.find(key);
+    if (known != read.end())
+        return known->second;
+    return read.emplace(key, ReadPicture(key.first, key.second)).first->second;
 }

@@ -13,5 +13,6 @@ void DrawWithKeyColour(
     QPainter &painter, const QRectF &target, const QImage &picture, const QRect &source, QRgb key);
 
 // The picture resource `number` (res/pictures), in the version for `devicePixelRatio` when the
-// resources hold one ("@2x"); a null image when there is no such picture.
+// resources hold one ("@2x"); a null image when there is no such picture. Each is read once per
+// process and density; any thread may ask.
 QImage LoadPicture(int number, qreal devicePixelRatio = 1.0);
