@@ -64,24 +64,16 @@ namespace {
         }
 
         template <typename T> bool Get(T &out) { return Take(&out, sizeof out); }
-        // The values are appended through a buffer of whole values: no zero-filled vector
-        // written over again, and the bytes need not be aligned for T.
+        // The values are read straight into the vector in one piece: one read of the file for
+        // megabytes of orderings rather than one for each buffer's worth.
         template <typename T> bool GetAll(std::size_t count, std::vector<T> &out)
         {
             static_assert(std::is_trivially_copyable_v<T>);
             out.clear();
             if (count > m_left / sizeof(T))
                 return false;
-            out.reserve(count);
-            for (std::size_t done = 0; done < count;) {
-                T block[16384 / sizeof(T)];
-                const std::size_t n = std::min(count - done, std::size(block));
-                if (!Take(block, n * sizeof(T)))
-                    return false;
-                out.insert(out.end(), block, block + n);
-                done += n;
-            }
-            return true;
+            out.resize(count);
+            return count == 0 || Take(out.data(), count * sizeof(T));
         }
         bool AtEnd() const { return m_left == 0; }
         // At the end of the body, whether the checksum after it is that of every byte read.
