@@ -5,7 +5,7 @@
 
 #include <dlfcn.h>
 
-void *OpenTrustedModule(const std::string &path, std::string &why)
+void *OpenTrustedModule(const std::string &path, std::string &why, ModuleBinding binding)
 {
     if (std::string reason = UntrustedFileReason(path); !reason.empty()) {
         why = std::move(reason);
@@ -15,7 +15,7 @@ void *OpenTrustedModule(const std::string &path, std::string &why)
         why = "missing or damaged: " + path;
         return nullptr;
     }
-    void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *module = dlopen(path.c_str(), (binding == ModuleBinding::Now ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL);
     if (module == nullptr) {
         const char *reason = dlerror();
         why = reason != nullptr ? reason : path;
