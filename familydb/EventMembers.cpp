@@ -60,22 +60,20 @@ std::vector<EventMember> EventMembersLookup::MembersOf(int32_t eventId)
 
 namespace {
 
-EventMember PersonMember(const IndividualRecord &person)
+// Filled in place: a batch fills one member per person or family, and a temporary member moved
+// into its slot would cost a construction and a destruction of three strings each time.
+void FillPerson(EventMember &member, const IndividualRecord &person)
 {
-    EventMember member;
     member.found = true;
-    member.firstName = person.FirstNameText();
-    member.lastName = person.LastNameText();
-    return member;
+    member.firstName.assign(person.FirstNameText());
+    member.lastName.assign(person.LastNameText());
 }
 
-EventMember FamilyMember(const FamilyRecord &family)
+void FillFamily(EventMember &member, const FamilyRecord &family)
 {
-    EventMember member;
     member.isFamily = true;
     member.found = true;
-    member.familyName = family.FamilyNameText();
-    return member;
+    member.familyName.assign(family.FamilyNameText());
 }
 
 } // namespace
@@ -120,41 +118,50 @@ void EventMembersLookup::ForMembersOfEach(std::vector<int32_t> eventIds,
     std::vector<int32_t> people;
     std::vector<int32_t> families;
     std::vector<uint32_t> placeOf(links.size());
+    std::vector<uint64_t> members; // identifier (as an unsigned order) above, link below
     for (const bool ofFamilies : { false, true }) {
-        std::vector<std::pair<int32_t, uint32_t>> members; // identifier, link
+        // One 64-bit number a link sorts as fast as plain integers, where a pair compares twice.
+        members.clear();
         for (std::size_t i = 0; i < links.size(); ++i) {
-            if (links[i].isFamily == ofFamilies)
-                members.emplace_back(links[i].memberId, static_cast<uint32_t>(i));
+            if (links[i].isFamily == ofFamilies) {
+                const uint32_t order = static_cast<uint32_t>(links[i].memberId) ^ 0x80000000u;
+                members.push_back((uint64_t { order } << 32) | i);
+            }
         }
         std::sort(members.begin(), members.end());
         std::vector<int32_t> &ids = ofFamilies ? families : people;
-        for (const auto &[memberId, link] : members) {
+        for (const uint64_t member : members) {
+            const auto memberId = static_cast<int32_t>(static_cast<uint32_t>(member >> 32) ^ 0x80000000u);
             if (ids.empty() || ids.back() != memberId)
                 ids.push_back(memberId);
-            placeOf[link] = static_cast<uint32_t>(ids.size() - 1);
+            placeOf[static_cast<uint32_t>(member)] = static_cast<uint32_t>(ids.size() - 1);
         }
     }
     // By place in `people` and `families`; a member not found keeps the empty names of a member
     // found in neither table.
     std::vector<EventMember> personAt(people.size());
     const bool peopleInBatch = r.people.FindEachById(people,
-        [&](std::size_t place, const IndividualRecord &person) { personAt[place] = PersonMember(person); });
+        [&](std::size_t place, const IndividualRecord &person) { FillPerson(personAt[place], person); });
     if (!peopleInBatch) {
         for (std::size_t place = 0; place < people.size(); ++place) {
             IndividualRecord person;
             person.IndividualId = people[place];
-            personAt[place] = r.people.FindById(person) ? PersonMember(person) : EventMember {};
+            // A row the failed batch handed over counts no more than one it did not.
+            if (r.people.FindById(person))
+                FillPerson(personAt[place], person);
+            else
+                personAt[place] = EventMember {};
         }
     }
     std::vector<EventMember> familyAt(families.size());
     const bool familiesInBatch = r.families.FindEachById(families,
-        [&](std::size_t place, const FamilyRecord &family) { familyAt[place] = FamilyMember(family); });
+        [&](std::size_t place, const FamilyRecord &family) { FillFamily(familyAt[place], family); });
     for (std::size_t place = 0; place < families.size(); ++place) {
         if (!familiesInBatch) {
             FamilyRecord family;
             family.FamilyId = families[place];
             if (r.families.FindById(family))
-                familyAt[place] = FamilyMember(family);
+                FillFamily(familyAt[place], family);
             else
                 familyAt[place] = EventMember {};
         }

@@ -288,14 +288,25 @@ void TableReader::ResolveSlots()
     m_engineForms.assign(m_fields.size(), 0);
 }
 
+void TableReader::AimFields(std::size_t count, uint8_t *packed, FLDValue *values, uint32_t *engineForms) const
+{
+    // Every field goes straight to its slot, except those converted after the read.
+    for (std::size_t i = 0; i < count; ++i)
+        values[i].pDest = packed + (m_slotEnds[i] - SlotWidthAt(i));
+    for (const std::size_t i : m_convertedFields)
+        values[i].pDest = &engineForms[i];
+}
+
 bool TableReader::PackAtOnce(std::size_t count, const uint8_t *raw, uint8_t *packed)
 {
-    // Every field goes straight to its slot, except those converted below.
-    for (std::size_t i = 0; i < count; ++i)
-        m_values[i].pDest = packed + (m_slotEnds[i] - SlotWidthAt(i));
-    for (const std::size_t i : m_convertedFields)
-        m_values[i].pDest = &m_engineForms[i];
-    const DBIResult result = bde::DbiGetFields(m_cursor, raw, static_cast<uint16_t>(count), m_values.data());
+    AimFields(count, packed, m_values.data(), m_engineForms.data());
+    return PackAimed(count, raw, packed, m_values.data(), m_engineForms.data());
+}
+
+bool TableReader::PackAimed(
+    std::size_t count, const uint8_t *raw, uint8_t *packed, FLDValue *values, const uint32_t *engineForms)
+{
+    const DBIResult result = bde::DbiGetFields(m_cursor, raw, static_cast<uint16_t>(count), values);
     if (result == bde::kMissingEntry) {
         // An engine without the one-call read: this reader reads field by field from now on.
         m_fieldsAtOnce = false;
@@ -306,9 +317,9 @@ bool TableReader::PackAtOnce(std::size_t count, const uint8_t *raw, uint8_t *pac
     for (const std::size_t i : m_convertedFields) {
         if (i >= count)
             break;
-        if (!m_values[i].bBlank
+        if (!values[i].bBlank
             && !StoreEngineForm(
-                m_fields[i].iFldType, &m_engineForms[i], packed + (m_slotEnds[i] - SlotWidthAt(i))))
+                m_fields[i].iFldType, &engineForms[i], packed + (m_slotEnds[i] - SlotWidthAt(i))))
             return false;
     }
     return true;
@@ -449,6 +460,12 @@ bool TableReader::ReadRowsOfKeys(std::span<const int32_t> keys, void *record, st
     // Left uninitialised: every row handed over has been written by the engine.
     const std::unique_ptr<uint8_t[]> rows(new uint8_t[perCall * recordSize]);
     const std::unique_ptr<uint32_t[]> keyOf(new uint32_t[perCall]);
+    // Every row is packed into the same record, so where its fields go is worked out once for
+    // the batch, in values of its own that nothing the rows are handed to can move.
+    auto *packed = static_cast<uint8_t *>(record);
+    std::vector<FLDValue> values(m_values.size());
+    std::vector<uint32_t> engineForms(m_engineForms.size());
+    AimFields(fields, packed, values.data(), engineForms.data());
     for (std::size_t done = 0; done < keys.size();) {
         const auto asked = static_cast<uint32_t>(std::min<std::size_t>(keys.size() - done, UINT32_MAX));
         uint32_t keysDone = 0;
@@ -464,10 +481,10 @@ bool TableReader::ReadRowsOfKeys(std::span<const int32_t> keys, void *record, st
             // the next one blanks the record again.
             const uint8_t *raw = rows.get() + std::size_t(r) * recordSize;
             std::memset(record, 0, extent);
-            bool packed = m_fieldsAtOnce && PackAtOnce(fields, raw, static_cast<uint8_t *>(record));
-            if (!packed && !m_fieldsAtOnce)
-                packed = CopyRecord(raw, record, capacity); // an engine without the one-call read
-            if (packed)
+            bool copied = m_fieldsAtOnce && PackAimed(fields, raw, packed, values.data(), engineForms.data());
+            if (!copied && !m_fieldsAtOnce)
+                copied = CopyRecord(raw, record, capacity); // an engine without the one-call read
+            if (copied)
                 row(done + keyOf[r]);
         }
         done += keysDone;

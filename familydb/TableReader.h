@@ -145,6 +145,12 @@ private:
     // Packs the first `count` fields of the engine's raw record into m_packed: with one engine
     // call for the row, or with one to three calls per field.
     bool PackAtOnce(std::size_t count, const uint8_t *raw, uint8_t *packed);
+    // PackAtOnce in two steps, for many rows packed into one record: AimFields points the field
+    // values at their slots in `packed` (the converted ones at engineForms), PackAimed reads a
+    // row through them.
+    void AimFields(std::size_t count, uint8_t *packed, FLDValue *values, uint32_t *engineForms) const;
+    bool PackAimed(std::size_t count, const uint8_t *raw, uint8_t *packed, FLDValue *values,
+        const uint32_t *engineForms);
     bool PackFieldByField(std::size_t count, const uint8_t *raw);
     // A date or logical value in the engine's form, stored in its slot as the record holds it.
     static bool StoreEngineForm(uint16_t type, const void *engineForm, uint8_t *slot);
