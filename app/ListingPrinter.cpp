@@ -9,6 +9,7 @@
 #include "zizoridev/wording/ReminderSentences.h"
 
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -43,10 +44,15 @@ template <std::size_t N> std::string FieldText(const char (&field)[N])
     return Utf8FromWindows1252(std::string_view(field, length));
 }
 
-JsonArray PeopleOf(const std::vector<EventMember> &members)
+const EventMember &MemberOf(const EventMember &member) { return member; }
+const EventMember &MemberOf(const EventMember *member) { return *member; }
+
+// Of a member list or of a batch's view of one.
+template <typename Members> JsonArray PeopleOf(const Members &members)
 {
     JsonArray people;
-    for (const EventMember &member : members) {
+    for (const auto &each : members) {
+        const EventMember &member = MemberOf(each);
         // A member found in neither table is left out, as the names text leaves it out.
         if (!member.found)
             continue;
@@ -124,6 +130,7 @@ void ListingPrinter::PrintText(const TableDate &day, const ReminderRowModel &row
 void ListingPrinter::AddJson(const TableDate &day, const ReminderRowModel &rows)
 {
     const RowCollections &collections = rows.Collections();
+    PreparePeople(rows);
     for (int i = 0; i < rows.Count(); ++i) {
         const EventRecord *record = collections.RecordAt(i);
         const TableDate *date = collections.DateAt(i);
@@ -153,6 +160,29 @@ void ListingPrinter::AddJson(const TableDate &day, const ReminderRowModel &rows)
         add("people", { PeopleOfEvent(record->EventId) });
         WriteJsonRow(row);
     }
+}
+
+void ListingPrinter::PreparePeople(const ReminderRowModel &rows)
+{
+    // The people of the day's events in one batch that reads each table from front to back,
+    // rather than a key search for every member of every event.
+    const RowCollections &collections = rows.Collections();
+    std::vector<int32_t> unknown;
+    for (int i = 0; i < rows.Count(); ++i) {
+        if (const EventRecord *record = collections.RecordAt(i); record != nullptr) {
+            const int32_t eventId = record->EventId; // a copy: the record is packed
+            if (!m_people.contains(eventId))
+                unknown.push_back(eventId);
+        }
+    }
+    if (unknown.empty())
+        return;
+    if (!m_members)
+        m_members = std::make_unique<EventMembersLookup>();
+    m_members->ForMembersOfEach(
+        std::move(unknown), [this](int32_t eventId, std::span<const EventMember *const> members) {
+            m_people.emplace(eventId, PeopleOf(members));
+        });
 }
 
 const JsonArray &ListingPrinter::PeopleOfEvent(int32_t eventId)

@@ -48,6 +48,8 @@ private:
     void PrintText(const TableDate &day, const ReminderRowModel &rows);
     void AddJson(const TableDate &day, const ReminderRowModel &rows);
     void WriteJsonRow(const JsonObject &row);
+    // Looks the people of the rows' events not yet known up in one batch.
+    void PreparePeople(const ReminderRowModel &rows);
     const JsonArray &PeopleOfEvent(int32_t eventId);
 
     const ListOptions &m_options;
