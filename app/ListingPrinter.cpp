@@ -44,15 +44,10 @@ template <std::size_t N> std::string FieldText(const char (&field)[N])
     return Utf8FromWindows1252(std::string_view(field, length));
 }
 
-const EventMember &MemberOf(const EventMember &member) { return member; }
-const EventMember &MemberOf(const EventMember *member) { return *member; }
-
-// Of a member list or of a batch's view of one.
-template <typename Members> JsonArray PeopleOf(const Members &members)
+JsonArray PeopleOf(const std::vector<EventMember> &members)
 {
     JsonArray people;
-    for (const auto &each : members) {
-        const EventMember &member = MemberOf(each);
+    for (const EventMember &member : members) {
         // A member found in neither table is left out, as the names text leaves it out.
         if (!member.found)
             continue;
@@ -180,8 +175,13 @@ void ListingPrinter::PreparePeople(const ReminderRowModel &rows)
     if (!m_members)
         m_members = std::make_unique<EventMembersLookup>();
     m_members->ForMembersOfEach(
-        std::move(unknown), [this](int32_t eventId, std::span<const EventMember *const> members) {
-            m_people.emplace(eventId, PeopleOf(members));
+        std::move(unknown), [this](int32_t eventId, std::span<const EventMemberNames> members) {
+            std::vector<EventMember> list;
+            list.reserve(members.size());
+            for (const EventMemberNames &member : members)
+                list.push_back({ member.isFamily, member.found, std::string(member.firstName),
+                    std::string(member.lastName), std::string(member.familyName) });
+            m_people.emplace(eventId, PeopleOf(list));
         });
 }
 

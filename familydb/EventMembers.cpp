@@ -60,26 +60,75 @@ std::vector<EventMember> EventMembersLookup::MembersOf(int32_t eventId)
 
 namespace {
 
-// Filled in place: a batch fills one member per person or family, and a temporary member moved
-// into its slot would cost a construction and a destruction of three strings each time.
-void FillPerson(EventMember &member, const IndividualRecord &person)
+// The names of every person and family of a batch in one text, each member as where its names
+// lie in it: a few bytes a member, where a member with strings of its own costs a hundred and a
+// fresh page for every forty.
+class BatchNames {
+public:
+    explicit BatchNames(std::size_t members)
+        : m_members(members)
+    {
+    }
+
+    void Keep(std::size_t place, std::string_view first, std::string_view second)
+    {
+        m_members[place] = { m_text.size(), static_cast<uint32_t>(first.size()),
+            static_cast<uint32_t>(second.size()), true };
+        m_text.append(first);
+        m_text.append(second);
+    }
+    void Forget(std::size_t place) { m_members[place] = {}; }
+
+    // Views into the kept text: valid until the next Keep.
+    EventMemberNames PersonAt(std::size_t place) const
+    {
+        const Member &m = m_members[place];
+        EventMemberNames names;
+        names.found = m.found;
+        names.firstName = Text(m.from, m.firstLength);
+        names.lastName = Text(m.from + m.firstLength, m.secondLength);
+        return names;
+    }
+    EventMemberNames FamilyAt(std::size_t place) const
+    {
+        const Member &m = m_members[place];
+        EventMemberNames names;
+        names.isFamily = true;
+        names.found = m.found;
+        names.familyName = Text(m.from, m.firstLength);
+        return names;
+    }
+
+private:
+    struct Member {
+        std::size_t from = 0;
+        uint32_t firstLength = 0;
+        uint32_t secondLength = 0;
+        bool found = false;
+    };
+    std::string_view Text(std::size_t from, std::size_t length) const
+    {
+        return std::string_view(m_text).substr(from, length);
+    }
+
+    std::vector<Member> m_members;
+    std::string m_text;
+};
+
+void KeepPerson(BatchNames &names, std::size_t place, const IndividualRecord &person)
 {
-    member.found = true;
-    member.firstName.assign(person.FirstNameText());
-    member.lastName.assign(person.LastNameText());
+    names.Keep(place, person.FirstNameText(), person.LastNameText());
 }
 
-void FillFamily(EventMember &member, const FamilyRecord &family)
+void KeepFamily(BatchNames &names, std::size_t place, const FamilyRecord &family)
 {
-    member.isFamily = true;
-    member.found = true;
-    member.familyName.assign(family.FamilyNameText());
+    names.Keep(place, family.FamilyNameText(), {});
 }
 
 } // namespace
 
 void EventMembersLookup::ForMembersOfEach(std::vector<int32_t> eventIds,
-    const std::function<void(int32_t eventId, std::span<const EventMember *const> members)> &found)
+    const std::function<void(int32_t eventId, std::span<const EventMemberNames> members)> &found)
 {
     Readers &r = OpenReaders();
     std::sort(eventIds.begin(), eventIds.end());
@@ -137,43 +186,45 @@ void EventMembersLookup::ForMembersOfEach(std::vector<int32_t> eventIds,
             placeOf[static_cast<uint32_t>(member)] = static_cast<uint32_t>(ids.size() - 1);
         }
     }
+    members = {};
     // By place in `people` and `families`; a member not found keeps the empty names of a member
     // found in neither table.
-    std::vector<EventMember> personAt(people.size());
+    BatchNames personAt(people.size());
     const bool peopleInBatch = r.people.FindEachById(people,
-        [&](std::size_t place, const IndividualRecord &person) { FillPerson(personAt[place], person); });
+        [&](std::size_t place, const IndividualRecord &person) { KeepPerson(personAt, place, person); });
     if (!peopleInBatch) {
         for (std::size_t place = 0; place < people.size(); ++place) {
             IndividualRecord person;
             person.IndividualId = people[place];
             // A row the failed batch handed over counts no more than one it did not.
             if (r.people.FindById(person))
-                FillPerson(personAt[place], person);
+                KeepPerson(personAt, place, person);
             else
-                personAt[place] = EventMember {};
+                personAt.Forget(place);
         }
     }
-    std::vector<EventMember> familyAt(families.size());
+    BatchNames familyAt(families.size());
     const bool familiesInBatch = r.families.FindEachById(families,
-        [&](std::size_t place, const FamilyRecord &family) { FillFamily(familyAt[place], family); });
-    for (std::size_t place = 0; place < families.size(); ++place) {
-        if (!familiesInBatch) {
+        [&](std::size_t place, const FamilyRecord &family) { KeepFamily(familyAt, place, family); });
+    if (!familiesInBatch) {
+        for (std::size_t place = 0; place < families.size(); ++place) {
             FamilyRecord family;
             family.FamilyId = families[place];
             if (r.families.FindById(family))
-                FillFamily(familyAt[place], family);
+                KeepFamily(familyAt, place, family);
             else
-                familyAt[place] = EventMember {};
+                familyAt.Forget(place);
         }
-        familyAt[place].isFamily = true;
     }
 
-    std::vector<const EventMember *> list;
+    std::vector<EventMemberNames> list;
     std::size_t link = 0;
     for (const int32_t eventId : eventIds) {
         list.clear();
-        for (; link < links.size() && links[link].eventId == eventId; ++link)
-            list.push_back(&(links[link].isFamily ? familyAt : personAt)[placeOf[link]]);
+        for (; link < links.size() && links[link].eventId == eventId; ++link) {
+            const std::size_t place = placeOf[link];
+            list.push_back(links[link].isFamily ? familyAt.FamilyAt(place) : personAt.PersonAt(place));
+        }
         found(eventId, list);
     }
 }
@@ -183,11 +234,12 @@ std::unordered_map<int32_t, std::vector<EventMember>> EventMembersLookup::Member
 {
     std::unordered_map<int32_t, std::vector<EventMember>> members;
     members.reserve(eventIds.size());
-    ForMembersOfEach(std::move(eventIds), [&](int32_t eventId, std::span<const EventMember *const> found) {
+    ForMembersOfEach(std::move(eventIds), [&](int32_t eventId, std::span<const EventMemberNames> found) {
         std::vector<EventMember> &list = members[eventId];
         list.reserve(found.size());
-        for (const EventMember *member : found)
-            list.push_back(*member);
+        for (const EventMemberNames &member : found)
+            list.push_back({ member.isFamily, member.found, std::string(member.firstName),
+                std::string(member.lastName), std::string(member.familyName) });
     });
     return members;
 }

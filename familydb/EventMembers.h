@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,16 @@ struct EventMember {
     std::string firstName; // Windows-1252 bytes as read
     std::string lastName; // Windows-1252 bytes as read
     std::string familyName; // Windows-1252 bytes as read
+};
+
+// A member as a batch hands it over: the same facts as an EventMember, with views of names the
+// batch keeps, valid until the batch's callback returns.
+struct EventMemberNames {
+    bool isFamily = false;
+    bool found = false;
+    std::string_view firstName;
+    std::string_view lastName;
+    std::string_view familyName;
 };
 
 // Finds the members of one event after another with the same three readers, which it keeps
@@ -37,9 +48,9 @@ public:
     std::unordered_map<int32_t, std::vector<EventMember>> MembersOfEach(std::vector<int32_t> eventIds);
     // The same batch without a copy of each member: found(eventId, members) once for every
     // event asked for, in the order of their identifiers, with what MembersOf would give for it.
-    // The members last until found returns.
+    // The members' names are kept once for the whole batch and last until found returns.
     void ForMembersOfEach(std::vector<int32_t> eventIds,
-        const std::function<void(int32_t eventId, std::span<const EventMember *const> members)> &found);
+        const std::function<void(int32_t eventId, std::span<const EventMemberNames> members)> &found);
 
 private:
     struct Readers;

@@ -11,24 +11,19 @@
 
 namespace {
 
-const EventMember &MemberOf(const EventMember &member) { return member; }
-const EventMember &MemberOf(const EventMember *member) { return *member; }
-
 // The names of the members of a list or of a batch's view of one added to `names`, without a
 // copy of either.
 template <typename Members> void AppendNames(std::string &names, const Members &members)
 {
     const std::string_view familySuffix = LoadStringView(sid::FamilySuffix); // " Family, "
     std::size_t room = 0;
-    for (const auto &each : members) {
-        const EventMember &member = MemberOf(each);
+    for (const auto &member : members) {
         room += member.firstName.size() + member.lastName.size() + member.familyName.size()
             + familySuffix.size();
     }
     names.reserve(names.size() + room);
     const std::size_t start = names.size();
-    for (const auto &each : members) {
-        const EventMember &member = MemberOf(each);
+    for (const auto &member : members) {
         if (!member.found)
             continue;
         if (member.isFamily) {
@@ -146,7 +141,7 @@ KeptLinkedNames KeptReadersLinkedNames()
             return;
         kept->names.AddSorted([&](const auto &add) {
             kept->lookup.ForMembersOfEach(
-                std::move(unknown), [&](int32_t eventId, std::span<const EventMember *const> members) {
+                std::move(unknown), [&](int32_t eventId, std::span<const EventMemberNames> members) {
                     add(eventId, [&](std::string &text) { AppendNames(text, members); });
                 });
         });
