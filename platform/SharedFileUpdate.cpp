@@ -14,11 +14,14 @@
 
 namespace {
 
-// Attempts of one update before it gives up on a file that other writers keep changing or
-// replacing; each waits its turn at the lock, so many writers at once take many attempts.
-constexpr int kAttempts = 64;
-// How long a lock held by another writer is waited for, in steps of kLockStep.
-constexpr auto kLockWait = std::chrono::seconds(3);
+using Clock = std::chrono::steady_clock;
+
+// How long one update waits for a lock another writer holds, and keeps starting again on a file
+// that other writers keep changing or replacing, before it gives up. A time, not a number of
+// attempts: a busy writer beside it can win the lock back many times in a row, each time having
+// made its own change, and a loaded machine makes those turns quick and many.
+constexpr auto kGiveUpAfter = std::chrono::seconds(3);
+// Steps in which a held lock is polled.
 constexpr auto kLockStep = std::chrono::milliseconds(1);
 
 bool WriteAllAt(int fd, std::string_view bytes, off_t at)
@@ -90,15 +93,14 @@ bool SameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Takes the whole-file write lock, waiting a bounded time for another holder to let go.
-bool LockWholeFile(int fd)
+// Takes the whole-file write lock, waiting until `giveUp` for another holder to let go.
+bool LockWholeFile(int fd, Clock::time_point giveUp)
 {
     struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0; // to the end, however far it grows
-    const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
         lock.l_pid = 0;
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
@@ -109,7 +111,7 @@ bool LockWholeFile(int fd)
             return true;
         if (errno != EAGAIN && errno != EACCES && errno != EINTR)
             return false;
-        if (std::chrono::steady_clock::now() >= giveUp)
+        if (Clock::now() >= giveUp)
             return false;
         std::this_thread::sleep_for(kLockStep);
     }
@@ -192,7 +194,8 @@ SharedFileUpdate UpdateSharedFile(const std::string &path, const SharedFileEdit 
     if (!ResolveTarget(path, target))
         return SharedFileUpdate::Refused;
 
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const Clock::time_point giveUp = Clock::now() + kGiveUpAfter;
+    for (bool first = true; first || Clock::now() < giveUp; first = false) {
         // Opened for writing whatever is to come: the lock needs it, and a file this user may not
         // write (or read) is refused here, as a write in place would be. A rename would get
         // round a write-protected file.
@@ -223,7 +226,8 @@ SharedFileUpdate UpdateSharedFile(const std::string &path, const SharedFileEdit 
         if (::fstat(fd.Get(), &old) != 0 || !S_ISREG(old.st_mode))
             return SharedFileUpdate::Refused;
         const int flags = ::fcntl(fd.Get(), F_GETFL);
-        if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0 || !LockWholeFile(fd.Get())) {
+        if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0
+            || !LockWholeFile(fd.Get(), giveUp)) {
             dropMade();
             return SharedFileUpdate::Refused;
         }

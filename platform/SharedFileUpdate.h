@@ -17,7 +17,7 @@
 // locks would be invisible to Wine's. Under the lock the file is read afresh, `edit` turns the
 // bytes read into the new ones, and, right before the new bytes go in, the path is checked to
 // still name the file that was locked and that file to still hold the bytes read; otherwise the
-// update starts again on the new version, a bounded number of times. On a file system without
+// update starts again on the new version, for a few seconds at most. On a file system without
 // record locks those checks are all there is; a lock another writer holds is waited for a few
 // seconds, then the update is refused.
 //
@@ -43,7 +43,7 @@ enum class SharedFileUpdate {
     Written, //!< the new bytes are in the file
     Unchanged, //!< the edit gave back the bytes read: nothing was written
     Refused, //!< the edit refused, or the file cannot be read, written, locked or is no regular file
-    KeptChanging, //!< other writers changed the file under every attempt
+    KeptChanging, //!< other writers kept changing the file for as long as the update tried
 };
 
 SharedFileUpdate UpdateSharedFile(const std::string &path, const SharedFileEdit &edit);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,6 +67,40 @@ bool AddKeyLikeALockingProgram(const std::string &path, const std::string &key, 
         ::close(fd);
         return ok;
     }
+}
+
+bool LockAndWait(int fd)
+{
+    struct flock lock { };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_SETLKW, &lock) == 0;
+}
+
+// A busy writer: for `howLong` it replaces the file with a copy of itself again and again, each
+// copy locked before it is renamed into place and the version before let go, so that the file
+// at the path is never free for another writer until it stops.
+bool KeepReplacingUnderLock(const std::string &path, std::chrono::milliseconds howLong)
+{
+    const auto until = std::chrono::steady_clock::now() + howLong;
+    const std::string temp = path + ".standin";
+    int held = ::open(path.c_str(), O_RDWR);
+    bool ok = held >= 0 && LockAndWait(held);
+    while (ok && std::chrono::steady_clock::now() < until) {
+        struct stat st { };
+        ok = ::fstat(held, &st) == 0;
+        std::string text(static_cast<std::size_t>(st.st_size), '\0');
+        ok = ok && ::pread(held, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+        const int next = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        ok = ok && next >= 0 && LockAndWait(next)
+            && ::pwrite(next, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())
+            && ::rename(temp.c_str(), path.c_str()) == 0;
+        ::close(held);
+        held = next;
+    }
+    if (held >= 0)
+        ::close(held);
+    return ok;
 }
 
 // Runs each writer in a process of its own, all at once; true when every one of them saw every
@@ -140,6 +175,23 @@ TEST_F(SharedSettingsFile, WritersAtOnceLoseNoKey)
         EXPECT_TRUE(RunAtOnce({ ownWrites("A"), c.other }));
         ExpectEveryKey({ "A", "B" });
     }
+}
+
+// A writer that keeps taking its turn for a while (each time having made its change) is waited
+// out: the write goes in once it stops, however many turns it won meanwhile.
+TEST_F(SharedSettingsFile, AWriteOutlastsAWriterThatKeepsReplacingTheFile)
+{
+    zztest::WriteFile(path, "[Display]\r\nFont=Arial\r\n[Main]\r\nDBPath=custom\r\n");
+    const pid_t busy = ::fork();
+    if (busy == 0)
+        ::_exit(KeepReplacingUnderLock(path, std::chrono::milliseconds(800)) ? 0 : 1);
+    ::usleep(50 * 1000);
+    EXPECT_TRUE(IniFile(path).WriteString("Main", "A0", "1"));
+    int status = 0;
+    ASSERT_EQ(::waitpid(busy, &status, 0), busy);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ExpectEveryKey({});
+    EXPECT_EQ(IniFile(path).ReadString("Main", "A0"), "1");
 }
 
 // A writer that holds the file's lock and does not let go: the write is reported as failed and
