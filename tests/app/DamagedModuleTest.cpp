@@ -32,11 +32,13 @@ std::size_t LoaderTablesEnd(const std::string &bytes)
     return 0;
 }
 
-// Whether the byte at `at` is part of the symbol index of one of the module's relocations and the
-// damaged index names another symbol the module takes from elsewhere: a relocation that binds a
-// call to another imported function. The file is then a valid library that does something else,
-// which no check of its tables can tell from the real one, rather than a damaged one.
-bool NamesAnotherImport(const std::string &original, const std::string &damaged, std::size_t at)
+// Whether the damaged byte at `at` leaves a valid library that does something else, which no check
+// of its tables can tell from the real one, rather than a damaged one: a relocation whose addend
+// changed (the word it fills then points elsewhere, as a library's own data may), or whose symbol
+// index now names another symbol the module takes from elsewhere (a call bound to another
+// imported function). A sanitizer's build holds far more relocations than symbols, so most of
+// its mutants land there.
+bool LeavesAnotherValidLibrary(const std::string &original, const std::string &damaged, std::size_t at)
 {
     ElfW(Ehdr) header {};
     std::memcpy(&header, original.data(), sizeof header);
@@ -54,8 +56,10 @@ bool NamesAnotherImport(const std::string &original, const std::string &damaged,
         if (at < table.sh_offset || at >= table.sh_offset + table.sh_size)
             continue;
         const std::size_t entry = at - (at - table.sh_offset) % sizeof(ElfW(Rela));
-        if (at - entry < offsetof(ElfW(Rela), r_info) + 4 || at - entry >= offsetof(ElfW(Rela), r_info) + 8)
-            return false; // the place, the type or the addend
+        if (at - entry >= offsetof(ElfW(Rela), r_addend))
+            return true;
+        if (at - entry < offsetof(ElfW(Rela), r_info) + 4)
+            return false; // the place or the type
         ElfW(Rela) relocation {};
         std::memcpy(&relocation, damaged.data() + entry, sizeof relocation);
         const std::size_t index = ELF64_R_SYM(relocation.r_info);
@@ -86,11 +90,10 @@ TEST_F(DamagedModule, TwoHundredMutantsAreRefusedOrHarmlessNeverASignal)
             bytes[at] = static_cast<char>(bytes[at] ^ flip);
             where += " " + std::to_string(at) + "^" + std::to_string(static_cast<unsigned char>(flip));
         }
-        // A mutant that binds a relocation to another imported function is a valid library of
-        // other behaviour, not a damaged one: it is left out.
+        // A mutant that is a valid library of other behaviour, not a damaged one, is left out.
         bool valid = false;
         for (std::size_t at = 0; at < end && !valid; ++at)
-            valid = bytes[at] != original[at] && NamesAnotherImport(original, bytes, at);
+            valid = bytes[at] != original[at] && LeavesAnotherValidLibrary(original, bytes, at);
         if (valid)
             continue;
         std::filesystem::remove(module);
