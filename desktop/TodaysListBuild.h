@@ -16,7 +16,7 @@ class ReminderSession;
 // found them whole and their linked names are about to be looked up in one batch: from then on
 // only names and titles are being made. The build runs in the C locale, as a build before the
 // application always has, though the application sets the process's locale meanwhile. Where
-// no thread (or C locale) can be had, the list is built in the constructor.
+// no thread (or C locale) can be had, the list is built by Finish, in the caller's thread.
 class TodaysListBuild {
 public:
     // `rows` and `session` must outlive the build; neither is touched by the caller until Finish.
