@@ -1,24 +1,22 @@
 #include "EventDigest.h"
 
 #include "engine/OwnFile.h"
+#include "familydb/DigestIdentity.h"
 
 #include <cstring>
 #include <limits>
 
 namespace {
 
-constexpr char kMagic[8] = { 'Z', 'Z', 'D', 'I', 'G', 'E', 'S', 'T' };
+constexpr char kMagic[DigestIdentity::kMagicBytes] = { 'Z', 'Z', 'D', 'I', 'G', 'E', 'S', 'T' };
 // Changes whenever the row or the header below changes, the date rules read another field, or a
 // field is read otherwise, or the checksum changes (2: a blank "remind on" is no notice, not the
 // row before's; 3: the checksum is XXH3): a file of another revision is ignored.
 constexpr uint32_t kRevision = 3;
-// Written in this machine's byte order; a file from a machine of the other order is ignored.
-constexpr uint32_t kByteOrderMark = 0x01020304;
 
-// magic, revision, mark, the version's five values, the row count; the rows; the checksum.
-constexpr std::size_t kHeaderBytes
-    = sizeof kMagic + 2 * sizeof(uint32_t) + 2 * sizeof(uint64_t) + 3 * sizeof(int64_t) + sizeof(uint32_t);
-constexpr std::size_t kChecksumBytes = sizeof(uint64_t);
+// The identity header; the rows; the checksum.
+constexpr std::size_t kHeaderBytes = DigestIdentity::kHeaderBytes;
+constexpr std::size_t kChecksumBytes = DigestIdentity::kChecksumBytes;
 
 bool Fits16(int32_t value)
 {
@@ -36,26 +34,6 @@ bool PutDate(const TableDate &date, int16_t (&out)[3])
 }
 
 TableDate DateOf(const int16_t (&values)[3]) { return TableDate(values[0], values[1], values[2]); }
-
-template <typename T> void Put(uint8_t *&at, const T &value)
-{
-    std::memcpy(at, &value, sizeof value);
-    at += sizeof value;
-}
-
-template <typename T> T Get(const uint8_t *&at)
-{
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    at += sizeof value;
-    return value;
-}
-
-bool SameVersion(const TBLVersion &a, const TBLVersion &b)
-{
-    return a.iDevice == b.iDevice && a.iInode == b.iInode && a.iSize == b.iSize
-        && a.iModifiedNs == b.iModifiedNs && a.iChangedNs == b.iChangedNs;
-}
 
 } // namespace
 
@@ -107,37 +85,26 @@ std::vector<uint8_t> Format(const EventDigest &digest)
 {
     const std::size_t rowBytes = digest.rows.size() * sizeof(EventDigestRow);
     std::vector<uint8_t> bytes(kHeaderBytes + rowBytes + kChecksumBytes);
-    uint8_t *at = bytes.data();
-    std::memcpy(at, kMagic, sizeof kMagic);
-    at += sizeof kMagic;
-    Put(at, kRevision);
-    Put(at, kByteOrderMark);
-    Put(at, digest.version.iDevice);
-    Put(at, digest.version.iInode);
-    Put(at, digest.version.iSize);
-    Put(at, digest.version.iModifiedNs);
-    Put(at, digest.version.iChangedNs);
-    Put(at, static_cast<uint32_t>(digest.rows.size()));
+    DigestIdentity::Put(
+        bytes.data(), kMagic, kRevision, { digest.version, static_cast<uint32_t>(digest.rows.size()) });
+    uint8_t *at = bytes.data() + kHeaderBytes;
     if (rowBytes > 0)
         std::memcpy(at, digest.rows.data(), rowBytes);
     at += rowBytes;
-    Put(at, engine::OwnFileChecksum(bytes.data(), kHeaderBytes + rowBytes));
+    const uint64_t checksum = engine::OwnFileChecksum(bytes.data(), kHeaderBytes + rowBytes);
+    std::memcpy(at, &checksum, sizeof checksum);
     return bytes;
 }
 
 namespace {
 
-    // The header after the magic: false for another revision or byte order.
     bool ParseHeader(const uint8_t *at, EventDigest &digest, uint32_t &count)
     {
-        if (Get<uint32_t>(at) != kRevision || Get<uint32_t>(at) != kByteOrderMark)
+        DigestIdentity::Header header;
+        if (!DigestIdentity::Parse(at, kMagic, kRevision, header))
             return false;
-        digest.version.iDevice = Get<uint64_t>(at);
-        digest.version.iInode = Get<uint64_t>(at);
-        digest.version.iSize = Get<int64_t>(at);
-        digest.version.iModifiedNs = Get<int64_t>(at);
-        digest.version.iChangedNs = Get<int64_t>(at);
-        count = Get<uint32_t>(at);
+        digest.version = header.version;
+        count = header.rowCount;
         return true;
     }
 
@@ -155,7 +122,7 @@ bool Parse(const std::vector<uint8_t> &bytes, EventDigest &out)
         return false; // cut short, or damaged
     EventDigest digest;
     uint32_t count = 0;
-    if (!ParseHeader(bytes.data() + sizeof kMagic, digest, count))
+    if (!ParseHeader(bytes.data(), digest, count))
         return false;
     // The rows must fill the file exactly.
     if ((body - kHeaderBytes) % sizeof(EventDigestRow) != 0
@@ -182,9 +149,8 @@ bool Read(const std::string &path, const TBLVersion &version, uint32_t rowCount,
     uint8_t header[kHeaderBytes];
     EventDigest digest;
     uint32_t count = 0;
-    if (!file.Read(header, sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0
-        || !ParseHeader(header + sizeof kMagic, digest, count) || count != rowCount
-        || !SameVersion(digest.version, version))
+    if (!file.Read(header, sizeof header) || !ParseHeader(header, digest, count) || count != rowCount
+        || !DigestIdentity::SameVersion(digest.version, version))
         return false;
     digest.rows.resize(count);
     uint64_t checksum = 0;

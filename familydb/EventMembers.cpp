@@ -1,16 +1,25 @@
 #include "EventMembers.h"
 
+#include "familydb/FamilyDatabase.h"
 #include "familydb/FamilyTableReader.h"
 #include "familydb/IndividualTableReader.h"
+#include "familydb/NameDigest.h"
 #include "familydb/NameEventTableReader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 // Declared in the reverse of their closing order: family, individual, name event.
 struct EventMembersLookup::Readers {
     NameEventTableReader links;
     IndividualTableReader people;
     FamilyTableReader families;
+    // The saved names of the people, once looked for: valid only when `namesValid`.
+    bool namesLookedFor = false;
+    bool namesValid = false;
+    bool namesSaved = false; // read from the saved file, not from the table
+    NameDigest names;
 };
 
 EventMembersLookup::EventMembersLookup() = default;
@@ -125,7 +134,98 @@ void KeepFamily(BatchNames &names, std::size_t place, const FamilyRecord &family
     names.Keep(place, family.FamilyNameText(), {});
 }
 
+std::string NameDigestPath()
+{
+    std::string path = DatabaseDirectory();
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return NameDigestFile::PathFor(path + TableFileName(FamilyTable::Individual));
+}
+
+// Every person of the table read front to back into `digest`; false when the table cannot be
+// read whole, holds another number of rows than `rowCount`, or an identifier twice.
+bool GatherNames(IndividualTableReader &people, uint32_t rowCount, NameDigest &digest)
+{
+    struct Person {
+        int32_t id;
+        uint32_t from;
+        uint32_t firstLength;
+        uint32_t lastLength;
+    };
+    std::vector<Person> read;
+    read.reserve(rowCount);
+    std::string text;
+    // Only the names' slots need blanking before a read: nothing else of the record is copied.
+    FLDDesc lastName {};
+    const std::size_t lastWidth = people.FieldDescription(3, lastName)
+        ? std::min<std::size_t>(
+            static_cast<std::size_t>(lastName.iLen) + 1, sizeof(IndividualRecord::LastName))
+        : sizeof(IndividualRecord::LastName);
+    IndividualRecord person;
+    for (bool more = people.ReadFirst(person); more; more = people.ReadNext(person)) {
+        const std::string_view first = person.FirstNameText();
+        const std::string_view last = person.LastNameText();
+        if (text.size() + first.size() + last.size() > std::numeric_limits<uint32_t>::max())
+            return false;
+        read.push_back({ person.IndividualId, static_cast<uint32_t>(text.size()),
+            static_cast<uint32_t>(first.size()), static_cast<uint32_t>(last.size()) });
+        text.append(first);
+        text.append(last);
+        std::memset(person.FirstName, 0, sizeof person.FirstName);
+        std::memset(person.LastName, 0, lastWidth);
+    }
+    if (people.LastReadResult() != DBIERR_EOF || read.size() != rowCount)
+        return false;
+    const auto byId = [](const Person &a, const Person &b) { return a.id < b.id; };
+    if (!std::is_sorted(read.begin(), read.end(), byId))
+        std::sort(read.begin(), read.end(), byId);
+    digest.text.reserve(text.size());
+    digest.ids.reserve(read.size());
+    digest.ends.reserve(2 * read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (i > 0 && read[i].id == read[i - 1].id)
+            return false;
+        const std::string_view all(text);
+        digest.Add(read[i].id, all.substr(read[i].from, read[i].firstLength),
+            all.substr(read[i].from + read[i].firstLength, read[i].lastLength));
+    }
+    return true;
+}
+
 } // namespace
+
+const NameDigest *EventMembersLookup::NamesFor(std::size_t people)
+{
+    Readers &r = *m_readers;
+    if (r.namesLookedFor)
+        return r.namesValid ? &r.names : nullptr;
+    uint32_t rowCount = 0;
+    TBLVersion version {};
+    if (!r.people.RowCount(rowCount) || !r.people.TableVersion(version))
+        return nullptr; // an engine that cannot name the version it reads
+    // A few people are found faster by key than by reading every person's names; a batch of
+    // one person in kSharePerPerson rows or more reads the digest.
+    constexpr std::size_t kSharePerPerson = 256;
+    if (people == 0 || people * kSharePerPerson < rowCount)
+        return nullptr;
+    r.namesLookedFor = true;
+    const std::string path = NameDigestPath();
+    if (NameDigestFile::Read(path, version, rowCount, r.names)) {
+        r.namesValid = true;
+        r.namesSaved = true;
+        return &r.names;
+    }
+    // Only a version that later changes cannot hide from is worth a digest; the table is then
+    // read whole once, and the names of this batch come from what was read.
+    NameDigest gathered;
+    if (!version.bSettled || !GatherNames(r.people, rowCount, gathered))
+        return nullptr;
+    gathered.version = version;
+    NameDigestFile::Write(path, gathered); // a folder that cannot be written keeps none
+    r.names = std::move(gathered);
+    r.namesValid = true;
+    return &r.names;
+}
 
 void EventMembersLookup::ForMembersOfEach(std::vector<int32_t> eventIds,
     const std::function<void(int32_t eventId, std::span<const EventMemberNames> members)> &found)
@@ -190,10 +290,29 @@ void EventMembersLookup::ForMembersOfEach(std::vector<int32_t> eventIds,
     // By place in `people` and `families`; a member not found keeps the empty names of a member
     // found in neither table.
     BatchNames personAt(people.size());
-    const bool peopleInBatch = r.people.FindEachById(people,
-        [&](std::size_t place, const IndividualRecord &person) { KeepPerson(personAt, place, person); });
+    // The places of the people to look up in the table: those the saved names lack (the
+    // table's answer for them is the one that counts), or all of them without saved names.
+    std::vector<uint32_t> fromTable;
+    const NameDigest *names = NamesFor(people.size());
+    m_namesFromSavedDigest = names != nullptr && m_readers->namesSaved;
+    for (std::size_t place = 0; place < people.size(); ++place) {
+        std::string_view first;
+        std::string_view last;
+        if (names != nullptr && names->Find(people[place], first, last))
+            personAt.Keep(place, first, last);
+        else
+            fromTable.push_back(static_cast<uint32_t>(place));
+    }
+    std::vector<int32_t> tableIds;
+    tableIds.reserve(fromTable.size());
+    for (const uint32_t place : fromTable)
+        tableIds.push_back(people[place]);
+    const bool peopleInBatch = tableIds.empty()
+        || r.people.FindEachById(tableIds, [&](std::size_t place, const IndividualRecord &person) {
+               KeepPerson(personAt, fromTable[place], person);
+           });
     if (!peopleInBatch) {
-        for (std::size_t place = 0; place < people.size(); ++place) {
+        for (const uint32_t place : fromTable) {
             IndividualRecord person;
             person.IndividualId = people[place];
             // A row the failed batch handed over counts no more than one it did not.

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct NameDigest;
+
 // One person or family linked to an event, as the name-event table lists them.
 struct EventMember {
     bool isFamily = false;
@@ -52,9 +54,16 @@ public:
     void ForMembersOfEach(std::vector<int32_t> eventIds,
         const std::function<void(int32_t eventId, std::span<const EventMemberNames> members)> &found);
 
+    // Whether the last batch took the people's names from the saved names of the individual
+    // table (familydb/NameDigest.h) rather than from the table (by key, or read whole to save
+    // them).
+    bool NamesFromSavedDigest() const { return m_namesFromSavedDigest; }
+
 private:
     struct Readers;
     Readers &OpenReaders();
+    const NameDigest *NamesFor(std::size_t people);
+    bool m_namesFromSavedDigest = false;
     std::unique_ptr<Readers> m_readers; // opened at the first lookup
 };
 
