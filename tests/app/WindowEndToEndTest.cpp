@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -52,6 +54,17 @@ std::string InYear(std::chrono::sys_days day, int year)
 
 // How often the picture appears in the image: every pixel that is not its white background
 // matches there.
+// Whether the process has a handler of its own for `signal` (the caught mask of /proc/PID/status).
+bool CatchesSignal(qint64 pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
+
 int CountPicture(const QImage &image, const QImage &picture)
 {
     int found = 0;
@@ -319,9 +332,16 @@ TEST_F(WindowEndToEnd, OnWaylandTheStoredPositionIsKept)
     program.setWorkingDirectory(QString::fromStdString(stage.Folder().string()));
     program.start(QString::fromStdString((stage / "zizoridev").string()), {});
     ASSERT_TRUE(program.waitForStarted(5000));
-    // Nothing outside the compositor sees the window: it is given time to show, then the
-    // session's end (SIGTERM) stores the placement as the close box would.
-    EXPECT_FALSE(program.waitForFinished(5000)) << program.readAllStandardError().toStdString();
+    // Nothing outside the compositor sees the window. The program takes SIGTERM as the session's
+    // end from right before the window is shown (and handles it once it is), and then stores the
+    // placement as the close box would; a slow start (a sanitized build on a busy machine) is
+    // waited for, as a SIGTERM before that ends the program as it ends any other.
+    const auto ready = std::chrono::steady_clock::now() + 60s;
+    while (program.state() == QProcess::Running && !CatchesSignal(program.processId(), SIGTERM)
+        && std::chrono::steady_clock::now() < ready)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(CatchesSignal(program.processId(), SIGTERM)) << program.readAllStandardError().toStdString();
+    EXPECT_FALSE(program.waitForFinished(500)) << program.readAllStandardError().toStdString();
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
     compositor.terminate();
