@@ -7,6 +7,7 @@
 #include "familydb/EventMembers.h"
 #include "familydb/FamilyDatabase.h"
 #include "familydb/NameDigest.h"
+#include "tests/support/OwnFileDamages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -221,72 +222,31 @@ namespace {
     // not a regular file is left as it is.
     TEST_F(NameDigestTest, ADamagedFileOrSomethingElseUnderItsNameIsIgnored)
     {
-        struct Damage {
-            const char *name;
-            std::function<void(const fs::path &digest, const fs::path &folder)> apply;
-            bool replaced; // a batch that reads the table whole puts a good digest in its place
-        };
         const auto reformat = [](const fs::path &d, const std::function<void(NameDigest &)> &edit) {
             NameDigest digest;
             ASSERT_TRUE(NameDigestFile::Parse(BytesOf(d), digest));
             edit(digest);
             PutBytes(d, NameDigestFile::Format(digest));
         };
-        const std::vector<Damage> damages = {
-            { "cut short",
-                [](const fs::path &d, const fs::path &) { fs::resize_file(d, fs::file_size(d) / 2); }, true },
-            { "a byte changed",
-                [](const fs::path &d, const fs::path &) {
-                    std::vector<uint8_t> b = BytesOf(d);
-                    b[b.size() / 2] ^= 0x20;
-                    PutBytes(d, b);
-                },
-                true },
-            { "empty", [](const fs::path &d, const fs::path &) { fs::resize_file(d, 0); }, true },
-            { "of another revision",
-                [](const fs::path &d, const fs::path &) {
-                    std::vector<uint8_t> b = BytesOf(d);
-                    b[8] += 1; // the revision, right after the magic
-                    const uint64_t sum = engine::OwnFileChecksum(b.data(), b.size() - 8);
-                    std::memcpy(b.data() + b.size() - 8, &sum, sizeof sum);
-                    PutBytes(d, b);
-                },
-                true },
-            { "an identifier twice",
-                [&](const fs::path &d, const fs::path &) {
-                    reformat(d, [](NameDigest &digest) { digest.ids[5] = digest.ids[4]; });
-                },
-                true },
-            { "identifiers out of order",
-                [&](const fs::path &d, const fs::path &) {
-                    reformat(d, [](NameDigest &digest) { std::swap(digest.ids[5], digest.ids[6]); });
-                },
-                true },
-            { "a name running past the text",
-                [&](const fs::path &d, const fs::path &) {
-                    reformat(d, [](NameDigest &digest) { digest.ends[3] = 1u << 30; });
-                },
-                true },
-            { "a link to a good digest",
-                [](const fs::path &d, const fs::path &folder) {
-                    fs::rename(d, folder / "elsewhere");
-                    fs::create_symlink(folder / "elsewhere", d);
-                },
-                false },
-            { "a FIFO",
-                [](const fs::path &d, const fs::path &) {
-                    fs::remove(d);
-                    ASSERT_EQ(mkfifo(d.c_str(), 0600), 0);
-                },
-                false },
-            { "a folder",
-                [](const fs::path &d, const fs::path &) {
-                    fs::remove(d);
-                    fs::create_directory(d);
-                },
-                false },
-        };
-        for (const Damage &damage : damages) {
+        // The common damages, and contents that pass the checksum but cannot be this table's.
+        std::vector<zztest::OwnFileDamage> damages = zztest::CommonOwnFileDamages();
+        damages.insert(damages.end(),
+            { { "an identifier twice",
+                  [&](const fs::path &d, const fs::path &) {
+                      reformat(d, [](NameDigest &digest) { digest.ids[5] = digest.ids[4]; });
+                  },
+                  true },
+                { "identifiers out of order",
+                    [&](const fs::path &d, const fs::path &) {
+                        reformat(d, [](NameDigest &digest) { std::swap(digest.ids[5], digest.ids[6]); });
+                    },
+                    true },
+                { "a name running past the text",
+                    [&](const fs::path &d, const fs::path &) {
+                        reformat(d, [](NameDigest &digest) { digest.ends[3] = 1u << 30; });
+                    },
+                    true } });
+        for (const zztest::OwnFileDamage &damage : damages) {
             SCOPED_TRACE(damage.name);
             OpenWithSavedNames("old");
             const std::vector<std::string> table = FromTable();

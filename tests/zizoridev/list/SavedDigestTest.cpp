@@ -6,6 +6,7 @@
 #include "engine/OwnFile.h"
 #include "familydb/EventDigest.h"
 #include "familydb/FamilyDatabase.h"
+#include "tests/support/OwnFileDamages.h"
 #include "tools/kinloomdb/GeneratedDatabases.h"
 #include "tools/kinloomdb/KinloomDatabase.h"
 #include "zizoridev/list/DaySpan.h"
@@ -368,37 +369,10 @@ TEST_F(SavedDigest, ADueRowThatDiffersFromTheTableSendsTheScanToTheTable)
 // anything that is not a regular file is left as it is.
 TEST_F(SavedDigest, ADamagedFileOrSomethingElseUnderItsNameIsIgnored)
 {
-    struct Damage {
-        const char *name;
-        std::function<void(const fs::path &digest, const fs::path &folder)> apply;
-        bool replaced; // a whole scan puts a good digest in its place
-    };
-    const auto rewrite = [](const fs::path &path, const std::function<void(std::vector<uint8_t> &)> &edit) {
-        const std::string text = zztest::ReadFile(path);
-        std::vector<uint8_t> bytes(text.begin(), text.end());
-        edit(bytes);
-        fs::remove(path);
-        zztest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
-    };
-    const std::vector<Damage> damages = {
-        { "cut short", [](const fs::path &d, const fs::path &) { fs::resize_file(d, fs::file_size(d) / 2); },
-            true },
-        { "a byte changed",
-            [&](const fs::path &d, const fs::path &) {
-                rewrite(d, [](std::vector<uint8_t> &b) { b[b.size() / 2] ^= 0x20; });
-            },
-            true },
-        { "empty", [](const fs::path &d, const fs::path &) { fs::resize_file(d, 0); }, true },
-        { "of another revision",
-            [&](const fs::path &d, const fs::path &) {
-                rewrite(d, [](std::vector<uint8_t> &b) {
-                    b[8] += 1; // the revision, right after the magic
-                    const uint64_t sum = engine::OwnFileChecksum(b.data(), b.size() - 8);
-                    std::memcpy(b.data() + b.size() - 8, &sum, sizeof sum);
-                });
-            },
-            true },
-        { "one row short",
+    // The common damages, and a digest that passes its checksum with a row too few.
+    std::vector<zztest::OwnFileDamage> damages = zztest::CommonOwnFileDamages();
+    damages.insert(damages.end(),
+        { { "one row short",
             [&](const fs::path &d, const fs::path &) {
                 EventDigest digest;
                 const std::string text = zztest::ReadFile(d);
@@ -406,27 +380,8 @@ TEST_F(SavedDigest, ADamagedFileOrSomethingElseUnderItsNameIsIgnored)
                 digest.rows.pop_back();
                 ASSERT_TRUE(EventDigestFile::Write(d.string(), digest));
             },
-            true },
-        { "a link to a good digest",
-            [](const fs::path &d, const fs::path &folder) {
-                fs::rename(d, folder / "elsewhere");
-                fs::create_symlink(folder / "elsewhere", d);
-            },
-            false },
-        { "a FIFO",
-            [](const fs::path &d, const fs::path &) {
-                fs::remove(d);
-                ASSERT_EQ(mkfifo(d.c_str(), 0600), 0);
-            },
-            false },
-        { "a folder",
-            [](const fs::path &d, const fs::path &) {
-                fs::remove(d);
-                fs::create_directory(d);
-            },
-            false },
-    };
-    for (const Damage &damage : damages) {
+            true } });
+    for (const zztest::OwnFileDamage &damage : damages) {
         SCOPED_TRACE(damage.name);
         OpenDatabase(Events("e "), true);
         SaveDigest();
