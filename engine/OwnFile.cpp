@@ -37,7 +37,8 @@ void OwnFileChecksummer::Add(const void *data, std::size_t size)
 
 uint64_t OwnFileChecksummer::Value() const { return XXH3_64bits_digest(&m_state->xxh); }
 
-bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size, Durability durability)
+bool ReplaceOwnFile(
+    const std::string &path, const void *data, std::size_t size, Durability durability, unsigned permissions)
 {
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT)
@@ -47,7 +48,8 @@ bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size,
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = open(
+            temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions & 0666));
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -71,6 +73,14 @@ bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size,
     if (!ok)
         unlink(temp.c_str());
     return ok;
+}
+
+unsigned OwnFilePermissionsOf(const std::string &sourcePath)
+{
+    struct stat st;
+    if (stat(sourcePath.c_str(), &st) != 0)
+        return 0600;
+    return static_cast<unsigned>(st.st_mode) & 0666;
 }
 
 OwnFileRead ReadOwnFile(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &out)

@@ -17,7 +17,14 @@ enum class Durability {
 // Replaces the engine's own file at `path` with `size` bytes, atomically: a temporary file
 // beside it, then a rename. Only a regular file of that name (or none) is replaced; whatever
 // else holds the name (a FIFO, a device, a folder, a link) is left alone and the call fails.
-bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size, Durability durability);
+// The new file is made with `permissions` (less the process's umask).
+bool ReplaceOwnFile(const std::string &path, const void *data, std::size_t size, Durability durability,
+    unsigned permissions = 0666);
+
+// The permissions for an own file that copies values out of the file at `sourcePath` (a digest
+// of a table's rows): read and write bits no wider than that file's, so that nobody reads the copy
+// who may not read the table; owner-only when it cannot be seen.
+unsigned OwnFilePermissionsOf(const std::string &sourcePath);
 
 // The checksum an own file ends with, over everything before it: it catches a file damaged
 // after it was written (such files are replaced whole, never written in place). XXH3, so that

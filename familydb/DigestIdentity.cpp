@@ -62,4 +62,13 @@ bool SameVersion(const TBLVersion &a, const TBLVersion &b)
         && a.iModifiedNs == b.iModifiedNs && a.iChangedNs == b.iChangedNs;
 }
 
+std::string TableOf(const std::string &digestPath, const char *suffix)
+{
+    const std::string end(suffix);
+    if (digestPath.size() <= end.size()
+        || digestPath.compare(digestPath.size() - end.size(), end.size(), end) != 0)
+        return {};
+    return digestPath.substr(0, digestPath.size() - end.size());
+}
+
 } // namespace DigestIdentity

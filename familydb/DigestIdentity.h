@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The header every saved digest of a table starts with: its kind (an eight-byte magic), this
 // program's revision of that kind, the byte order it was written in, the version of the table
@@ -29,5 +30,9 @@ bool Parse(const uint8_t *at, const char (&magic)[kMagicBytes], uint32_t revisio
 
 // The same file identity (the settled flag is not part of it).
 bool SameVersion(const TBLVersion &a, const TBLVersion &b);
+
+// The table a digest saved at `digestPath` (the table's path and `suffix`) was made from; empty
+// for a path that does not end so.
+std::string TableOf(const std::string &digestPath, const char *suffix);
 
 } // namespace DigestIdentity

@@ -169,7 +169,8 @@ bool Write(const std::string &path, const EventDigest &digest)
 {
     // A file lost in a crash is only made again, and one cut short fails its checksum.
     const std::vector<uint8_t> bytes = Format(digest);
-    return engine::ReplaceOwnFile(path, bytes.data(), bytes.size(), engine::Durability::Cached);
+    return engine::ReplaceOwnFile(path, bytes.data(), bytes.size(), engine::Durability::Cached,
+        engine::OwnFilePermissionsOf(DigestIdentity::TableOf(path, kEventDigestSuffix)));
 }
 
 } // namespace EventDigestFile

@@ -267,6 +267,27 @@ namespace {
         }
     }
 
+    // The saved names copy the table's: whoever may not read the table may not read them either.
+    TEST_F(NameDigestTest, IsNoMoreReadableThanTheTable)
+    {
+        using fs::perms;
+        const perms others = perms::group_all | perms::others_all;
+        for (const perms mode : { perms::owner_read | perms::owner_write,
+                 perms::owner_read | perms::owner_write | perms::group_read }) {
+            fs::remove_all(DigestPath());
+            WriteDatabase(People("old"));
+            fs::permissions(Table(), mode);
+            Settle();
+            ASSERT_TRUE(Open());
+            bool fromSaved = true;
+            Batch(fromSaved);
+            ASSERT_TRUE(fs::is_regular_file(DigestPath()));
+            EXPECT_EQ(fs::status(DigestPath()).permissions() & others, mode & others);
+            TearDown();
+            SetUp();
+        }
+    }
+
     // A digest of the very table that lacks a person (here: one whose identifier was changed)
     // gives that person's names from the table.
     TEST_F(NameDigestTest, APersonTheDigestLacksIsLookedUpInTheTable)
