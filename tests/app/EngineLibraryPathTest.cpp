@@ -231,6 +231,15 @@ std::size_t SectionOffset(const std::string &bytes, const std::function<bool(con
     return 0;
 }
 
+// The offset of the call slots' relocations (the table tied to a section of its own), or of the
+// other relocations; 0 when the file has none.
+std::size_t RelocationsOffset(const std::string &bytes, bool callSlots)
+{
+    return SectionOffset(bytes, [callSlots](const ElfW(Shdr) & s) {
+        return s.sh_type == SHT_RELA && ((s.sh_flags & SHF_INFO_LINK) != 0) == callSlots;
+    });
+}
+
 // The engine as built, damaged where the loader would bind a call to the wrong place: the first
 // call-slot relocation moved off its slot (the address would be written across two slots), the
 // second naming the first one's function (the call would reach that one), the first made the
@@ -253,10 +262,7 @@ TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
     } cases[] = {
         { "a call slot off its slot",
             [](std::string &bytes) {
-                // The call slots' relocations are the ones tied to a section of their own.
-                const std::size_t at = SectionOffset(bytes, [](const ElfW(Shdr) & s) {
-                    return s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) != 0;
-                });
+                const std::size_t at = RelocationsOffset(bytes, true);
                 ElfW(Rela) slot {};
                 std::memcpy(&slot, bytes.data() + at, sizeof slot);
                 if (at == 0 || ELF64_R_TYPE(slot.r_info) != R_X86_64_JUMP_SLOT)
@@ -267,9 +273,7 @@ TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
             } },
         { "a call slot naming another slot's function",
             [](std::string &bytes) {
-                const std::size_t at = SectionOffset(bytes, [](const ElfW(Shdr) & s) {
-                    return s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) != 0;
-                });
+                const std::size_t at = RelocationsOffset(bytes, true);
                 ElfW(Rela) first {}, second {};
                 std::memcpy(&first, bytes.data() + at, sizeof first);
                 std::memcpy(&second, bytes.data() + at + sizeof first, sizeof second);
@@ -281,9 +285,7 @@ TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
             } },
         { "a call slot made a thread-local variable's",
             [](std::string &bytes) {
-                const std::size_t at = SectionOffset(bytes, [](const ElfW(Shdr) & s) {
-                    return s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) != 0;
-                });
+                const std::size_t at = RelocationsOffset(bytes, true);
                 ElfW(Rela) slot {};
                 std::memcpy(&slot, bytes.data() + at, sizeof slot);
                 if (at == 0 || ELF64_R_TYPE(slot.r_info) != R_X86_64_JUMP_SLOT)
@@ -294,9 +296,7 @@ TEST_F(SettingsEnginePath, ACallTheLoaderWouldBindToTheWrongPlaceIsRefused)
             } },
         { "a relocation moved onto part of another's word",
             [](std::string &bytes) {
-                const std::size_t at = SectionOffset(bytes, [](const ElfW(Shdr) & s) {
-                    return s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) == 0;
-                });
+                const std::size_t at = RelocationsOffset(bytes, false);
                 ElfW(Rela) first {}, second {};
                 std::memcpy(&first, bytes.data() + at, sizeof first);
                 std::memcpy(&second, bytes.data() + at + sizeof first, sizeof second);
