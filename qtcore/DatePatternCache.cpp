@@ -1,20 +1,14 @@
 #include "DatePatternCache.h"
 
-#include "platform/FileContents.h"
 #include "platform/FileDescriptor.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <string_view>
 #include <vector>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -139,52 +133,15 @@ std::optional<DatePatternCacheEntry> ParseDatePatternCache(std::string_view text
 
 namespace {
 
-bool IsAbsolute(const char *path) { return path != nullptr && path[0] == '/'; }
-
-// The folder, opened without following a link, when it is the user's own and no one else may
-// write or read it; made (0700) when it is missing and its parent exists. -1 otherwise.
-int OpenOwnFolder(const std::string &folder, bool create)
-{
-    if (folder.empty())
-        return -1;
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && create) {
-        // The cache home first ($HOME/.cache may not exist yet), then the program's folder in it.
-        const std::size_t slash = folder.find_last_of('/');
-        if (slash != std::string::npos && slash > 0)
-            ::mkdir(folder.substr(0, slash).c_str(), 0700);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return -1;
-        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    }
-    if (fd < 0)
-        return -1;
-    struct stat st { };
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
-        || (st.st_mode & 077) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 constexpr char kNamePrefix[] = "date-patterns-";
 
 // The entry of the file `name` in the open folder `dir`.
 std::optional<DatePatternCacheEntry> ReadEntryIn(int dir, const std::string &name)
 {
-    // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from hanging the start.
-    const FileDescriptor fd(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.Get() < 0)
+    const std::optional<std::string> contents = ReadOwnCacheFileIn(dir, name, kDatePatternCacheMaxBytes);
+    if (!contents)
         return std::nullopt;
-    struct stat st { };
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()
-        || st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kDatePatternCacheMaxBytes)
-        return std::nullopt;
-    std::string contents;
-    if (!ReadSmallFile(fd.Get(), contents) || contents.size() > kDatePatternCacheMaxBytes)
-        return std::nullopt;
-    return ParseDatePatternCache(contents);
+    return ParseDatePatternCache(*contents);
 }
 
 // Removes the entries of the open folder `dir` (but `kept`) that no start can use any more: their
@@ -215,17 +172,6 @@ void DropStaleEntries(int dir, const std::string &kept)
 
 } // namespace
 
-std::string UserCacheFolder()
-{
-    const char *cacheHome = std::getenv("XDG_CACHE_HOME");
-    if (IsAbsolute(cacheHome))
-        return std::string(cacheHome) + "/zizoridev";
-    const char *home = std::getenv("HOME");
-    if (IsAbsolute(home))
-        return std::string(home) + "/.cache/zizoridev";
-    return {};
-}
-
 std::string LocaleEnvironmentText()
 {
     std::vector<std::string_view> chosen;
@@ -244,19 +190,6 @@ std::string LocaleEnvironmentText()
     return text;
 }
 
-std::optional<std::string> FileIdentityText(const std::string &path)
-{
-    struct stat st { };
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    char text[160];
-    std::snprintf(text, sizeof text, "%llu %llu %lld %lld.%09ld %lld.%09ld",
-        static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-        static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
-        static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
-    return std::string(text);
-}
-
 std::string DatePatternCacheName(const std::string &moduleFile)
 {
     // The identity starts with the device and the inode, as decimal numbers.
@@ -272,7 +205,7 @@ std::string DatePatternCacheName(const std::string &moduleFile)
 
 std::optional<DatePatternCacheEntry> ReadDatePatternCache(const std::string &folder, const std::string &name)
 {
-    const FileDescriptor dir(OpenOwnFolder(folder, false));
+    const FileDescriptor dir(OpenOwnCacheFolder(folder, false));
     if (dir.Get() < 0)
         return std::nullopt;
     return ReadEntryIn(dir.Get(), name);
@@ -284,38 +217,9 @@ bool WriteDatePatternCache(
     const std::string text = DatePatternCacheText(entry);
     if (text.size() > kDatePatternCacheMaxBytes)
         return false;
-    const FileDescriptor dir(OpenOwnFolder(folder, true));
-    if (dir.Get() < 0)
+    const FileDescriptor dir(OpenOwnCacheFolder(folder, true));
+    if (dir.Get() < 0 || !WriteOwnCacheFileIn(dir.Get(), name, text))
         return false;
-    // A name of this process's own beside the file; O_EXCL never opens anything already there.
-    char temporary[64];
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        std::snprintf(temporary, sizeof temporary, ".%s%ld.%ld.%d", kNamePrefix,
-            static_cast<long>(::getpid()), static_cast<long>(std::time(nullptr)), attempt);
-        fd = ::openat(dir.Get(), temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    FileDescriptor file(fd);
-    bool ok = ::fchmod(file.Get(), 0600) == 0;
-    for (std::size_t written = 0; ok && written < text.size();) {
-        const ssize_t n = ::write(file.Get(), text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            written += static_cast<std::size_t>(n);
-    }
-    ok = file.Close() && ok;
-    if (ok)
-        ok = ::renameat(dir.Get(), temporary, dir.Get(), name.c_str()) == 0;
-    if (!ok) {
-        ::unlinkat(dir.Get(), temporary, 0);
-        return false;
-    }
     DropStaleEntries(dir.Get(), name);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/OwnCacheFile.h"
 #include "qtcore/LocaleDatePatterns.h"
 
 #include <cstddef>
@@ -36,18 +37,10 @@ std::string DatePatternCacheName(const std::string &moduleFile);
 std::string DatePatternCacheText(const DatePatternCacheEntry &entry);
 std::optional<DatePatternCacheEntry> ParseDatePatternCache(std::string_view text);
 
-// $XDG_CACHE_HOME/zizoridev (an absolute XDG_CACHE_HOME only), else $HOME/.cache/zizoridev;
-// empty when neither can be told.
-std::string UserCacheFolder();
-
 // Every variable of the environment that chooses the system locale's patterns or the Qt Core
 // that gives them: LANG, LANGUAGE, each LC_* and LD_LIBRARY_PATH, as "NAME=value" lines in
 // byte order.
 std::string LocaleEnvironmentText();
-
-// The identity of the file at `path` (links followed): its device, inode, size and time of last
-// change; nothing when it cannot be seen. A file replaced or rewritten has another.
-std::optional<std::string> FileIdentityText(const std::string &path);
 
 // The entry of the cache file `name` in `folder`: nothing when the folder or the file is not
 // the user's own (another owner, writable by others, a link, not a regular file, hard-linked),
