@@ -6,6 +6,7 @@
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
 #include "TodaysListBuild.h"
+#include "WindowFontCache.h"
 
 #include "app/CZizoridevApp.h"
 #include "app/ReminderSession.h"
@@ -25,6 +26,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -51,22 +53,22 @@ void BringForward(CZizoridevDlg &window)
     window.activateWindow();
 }
 
-// Runs `work` in a thread of its own; where no thread can be had (a process limit), here and
-// now, and the future is empty.
-std::future<void> StartBeside(void (*work)())
+// Runs `work` in a thread of its own; where no thread can be had (a process limit), when its
+// result is first waited for.
+template <typename Work> auto StartBeside(Work work) -> std::future<decltype(work())>
 {
     try {
         return std::async(std::launch::async, work);
     } catch (const std::system_error &) {
-        work();
-        return {};
+        return std::async(std::launch::deferred, work);
     }
 }
 
-template <typename Future> void WaitFor(Future &work)
+// Reads the font configuration, and tells what the window's font sizes depend on in it.
+std::string ReadFontConfiguration()
 {
-    if (work.valid())
-        work.wait();
+    FcInit();
+    return FontConfigurationKeyText();
 }
 
 std::string DueText(int count)
@@ -105,7 +107,7 @@ bool ReminderWindowRun::EnsureApplication(std::string &why)
     // Whatever the application shows draws text, and the font configuration (dozens of files,
     // which Qt reads at the first text) needs nothing of the application object: it is read
     // while that starts.
-    m_fontConfiguration = StartBeside([] { FcInit(); }).share();
+    m_fontConfiguration = StartBeside(ReadFontConfiguration).share();
     m_application = std::make_unique<QApplication>(m_argc, m_argv);
     return true; // the probe's connection closes only now
 }
@@ -169,11 +171,14 @@ CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &sessio
     // nothing the window does: it runs beside the window's construction from here and is waited
     // for where it is first needed, so the name is still claimed before anything is shown.
     std::future<void> bus = StartBeside([] { QDBusConnection::sessionBus(); });
-    // The window's own faces are measured beside its construction, which meanwhile loads the
-    // dialog's face.
-    const WindowFonts fonts = WindowFonts::MeasuredBeside(m_fontConfiguration);
+    // The window's own faces have the sizes an earlier start measured under the same of all
+    // they depend on (the font configuration's files among them, listed once it was read); else
+    // they are measured beside the window's construction, which meanwhile loads the dialog's face.
+    const WindowFontCache fontCache(
+        m_fontConfiguration.valid() ? m_fontConfiguration.get() : ReadFontConfiguration());
+    const std::optional<WindowFontSizes> savedSizes = fontCache.Sizes();
+    const WindowFonts fonts = savedSizes ? WindowFonts(*savedSizes) : WindowFonts::MeasuredBeside();
     const auto makeWindow = [&] {
-        WaitFor(m_fontConfiguration);
         auto window = std::make_unique<CZizoridevDlg>(session, nullptr, fonts);
         window->SetListBuilder(
             [&rows](ReminderRowModel &model, const TableDate &) { model = std::move(rows); });
@@ -185,7 +190,7 @@ CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &sessio
     if (!m_options.notify)
         window = makeWindow();
 
-    WaitFor(bus);
+    bus.wait();
     SingleInstance instance;
     if (instance.ClaimName() == SingleInstance::Claim::AnotherRuns && SingleInstance::RaiseOther())
         return { 0, false };
@@ -214,5 +219,8 @@ CZizoridevApp::WindowResult ReminderWindowRun::RunWindow(ReminderSession &sessio
         &sessionEnd, &SessionEndWatcher::SessionEnding, &shown, [&shown] { EndWithTheSession(shown); });
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &shown, [&shown] { BringForward(shown); });
     shown.DoModal();
+    // Saved sizes are measured again once the window has gone, where it costs no one a wait:
+    // what the cache's key cannot see (a desktop's hinting setting) is right for the next start.
+    fontCache.Keep(savedSizes ? MeasureWindowFonts() : fonts.Sizes());
     return {};
 }

@@ -45,6 +45,7 @@ private:
     char **m_argv;
     WindowOptions m_options;
     std::unique_ptr<QApplication> m_application;
-    // The font configuration, read beside the application's start (valid once that is made).
-    std::shared_future<void> m_fontConfiguration;
+    // The font configuration, read beside the application's start (valid once that is made),
+    // and what the window's font sizes depend on in it (FontConfigurationKeyText).
+    std::shared_future<std::string> m_fontConfiguration;
 };

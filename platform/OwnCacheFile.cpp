@@ -83,7 +83,8 @@ std::optional<std::string> ReadOwnCacheFileIn(int dir, const std::string &name, 
     return contents;
 }
 
-std::optional<std::string> ReadOwnCacheFile(const std::string &folder, const std::string &name, std::size_t maxBytes)
+std::optional<std::string> ReadOwnCacheFile(
+    const std::string &folder, const std::string &name, std::size_t maxBytes)
 {
     const FileDescriptor dir(OpenOwnCacheFolder(folder, false));
     if (dir.Get() < 0)
@@ -97,8 +98,8 @@ bool WriteOwnCacheFileIn(int dir, const std::string &name, std::string_view text
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temporary = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(std::time(nullptr)) + "."
-            + std::to_string(attempt);
+        temporary = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(std::time(nullptr))
+            + "." + std::to_string(attempt);
         fd = ::openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;

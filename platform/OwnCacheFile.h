@@ -26,7 +26,8 @@ int OpenOwnCacheFolder(const std::string &folder, bool create);
 std::optional<std::string> ReadOwnCacheFileIn(int dir, const std::string &name, std::size_t maxBytes);
 
 // The same, in `folder`, which must itself be the user's own (OpenOwnCacheFolder).
-std::optional<std::string> ReadOwnCacheFile(const std::string &folder, const std::string &name, std::size_t maxBytes);
+std::optional<std::string> ReadOwnCacheFile(
+    const std::string &folder, const std::string &name, std::size_t maxBytes);
 
 // Saves `text` as `name` in the open folder `dir`, as a new file (0600) renamed over the old one,
 // so that a reader sees the old text or the new one whole. False, with the old file as it was,

@@ -65,6 +65,11 @@ WindowFonts WindowFonts::MeasuredBeside(std::shared_future<void> before)
     return fonts;
 }
 
+WindowFonts::WindowFonts(const WindowFontSizes &sizes)
+    : m_sizes(sizes)
+{
+}
+
 const WindowFontSizes &WindowFonts::Sizes() const
 {
     if (!m_sizes)

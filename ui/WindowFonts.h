@@ -16,6 +16,8 @@ struct WindowFontSizes {
     int row = 0;
     int smallHeader = 0; // the program's name
     int largeHeader = 0; // today's date
+
+    bool operator==(const WindowFontSizes &) const = default;
 };
 
 // The unsized faces: Arial for the rows and the details, and the header's condensed bold face
@@ -33,6 +35,8 @@ WindowFontSizes MeasureWindowFonts();
 class WindowFonts {
 public:
     WindowFonts() = default;
+    // Fonts of sizes measured already (by an earlier start, say).
+    explicit WindowFonts(const WindowFontSizes &sizes);
     // Starts measuring in a thread of its own once `before` is ready (the font configuration
     // being read, say); where no thread can be had, measuring waits until first asked.
     static WindowFonts MeasuredBeside(std::shared_future<void> before = {});
@@ -40,10 +44,10 @@ public:
     QFont Row() const;
     QFont SmallHeader() const;
     QFont LargeHeader() const;
-
-private:
+    // The three sizes, measured first if they are not yet.
     const WindowFontSizes &Sizes() const;
 
+private:
     mutable std::shared_future<WindowFontSizes> m_measuring;
     mutable std::optional<WindowFontSizes> m_sizes;
 };

@@ -3,6 +3,7 @@
 #include "StagedProgramTest.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/StagedProgramFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <QImage>
@@ -183,6 +184,73 @@ TEST_F(WindowEndToEnd, ShowsTodaysRowsAndClosingStoresItsPlaceAndTheTickedNotice
         "[Main]\r\nDBPath=custom\r\nNoRem=99,1,1,2100;" + dismissed
             + "\r\nSizeRem=" + std::to_string(geometry.x()) + "," + std::to_string(geometry.y()) + ","
             + std::to_string(geometry.x() + 698) + "," + std::to_string(geometry.y() + 492) + ",0\r\n");
+}
+
+namespace {
+
+// Sets an environment variable of this process (which the programs it starts inherit) for the
+// life of the object.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char *name, const std::string &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, QByteArray::fromStdString(value));
+    }
+    ~EnvironmentSetting()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+// The window's font sizes are measured at the first start and kept in the user's cache: the
+// next start takes them from there and draws the same window. Sizes in the cache that are not
+// what the faces measure are drawn with, and the run's check puts the measured ones back.
+TEST_F(WindowEndToEnd, LaterStartsDrawWithTheFontSizesTheFirstMeasuredAndTheCheckMendsWrongOnes)
+{
+    const zztest::TempFolder cacheHome;
+    const EnvironmentSetting cache("XDG_CACHE_HOME", cacheHome.Path().string());
+    ASSERT_TRUE(stage.WriteSampleDatabase(IsoDate(LocalToday())));
+    const auto drawn = [this] {
+        Start();
+        const zztest::VirtualDisplay::Window window = display.FindWindow(Title, 15s);
+        EXPECT_NE(window, 0u) << "no window; the program said: "
+                              << program.readAllStandardError().toStdString();
+        const auto settled = std::chrono::steady_clock::now() + 10s;
+        while (
+            display.Geometry(window).size() != QSize(698, 492) && std::chrono::steady_clock::now() < settled)
+            std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(300ms);
+        const QImage shot = display.Grab(window);
+        display.Close(window);
+        EXPECT_TRUE(program.waitForFinished(10000)) << "the close box did not end the program";
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        return shot;
+    };
+
+    const QImage measured = drawn();
+    ASSERT_FALSE(measured.isNull());
+    const std::filesystem::path file = cacheHome / "zizoridev/window-fonts";
+    const std::string saved = zztest::ReadFile(file);
+    const std::size_t sizes = saved.find("\nsizes ");
+    ASSERT_NE(sizes, std::string::npos) << saved;
+    EXPECT_EQ(drawn(), measured);
+
+    zztest::WriteFile(file, saved.substr(0, sizes) + "\nsizes 30 30 30\nend\n");
+    EXPECT_NE(drawn(), measured) << "the saved sizes were not drawn with";
+    EXPECT_EQ(zztest::ReadFile(file), saved);
 }
 
 // Qt's print support and CUPS (with the TLS, Kerberos and service-discovery libraries CUPS
