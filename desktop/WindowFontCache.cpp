@@ -31,9 +31,11 @@ constexpr std::size_t kMaxBytes = 4096;
 
 // The libraries whose code decides the sizes, by the start of their file names: all are loaded
 // with the window module, before the display platform's plugin (which the platform's name stands
-// for in the key).
+// for in the key). The window module itself is not one: what it asks for (the faces and their
+// cell heights) is in the key, and the file's revision changes with its way of measuring, so
+// that two installations of one version share their sizes.
 constexpr std::string_view kMeasuringLibraries[]
-    = { "libzizoridev-window", "libQt6Core", "libQt6Gui", "libfontconfig", "libfreetype", "libharfbuzz" };
+    = { "libQt6Core", "libQt6Gui", "libfontconfig", "libfreetype", "libharfbuzz" };
 
 // The environment that chooses the fonts, the display platform, its scaling or the locale.
 bool ChoosesFonts(std::string_view name)

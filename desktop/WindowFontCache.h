@@ -32,8 +32,8 @@ private:
 
 // What the three sizes depend on, one item a line. FontConfigurationKeyText, which any thread may
 // make once the font configuration has been read (FcInit), lists the libraries that load and
-// measure the faces (the window module, Qt Core and Gui, fontconfig, FreeType and HarfBuzz, each
-// with its file's identity), and every file of the font configuration and every font folder with
+// measure the faces (Qt Core and Gui, fontconfig, FreeType and HarfBuzz, each with its file's
+// identity), and every file of the font configuration and every font folder with
 // theirs. WindowFontKeyText, made once the application exists, adds the faces and cell heights
 // asked for, the display platform, the primary screen's pixel ratio and resolution, and the
 // environment that chooses any of it. What neither can see (a desktop's hinting setting, say)
