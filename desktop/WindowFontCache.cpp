@@ -17,7 +17,6 @@
 #include <vector>
 
 #include <link.h>
-#include <sys/stat.h>
 
 extern char **environ;
 
@@ -59,20 +58,6 @@ bool IsMeasuringLibrary(const std::string &path)
 
 std::string IdentityOf(const std::string &path) { return FileIdentityText(path).value_or("missing"); }
 
-// A folder's identity: device, inode and times, which a font added or removed changes.
-std::string FolderIdentityOf(const char *path)
-{
-    struct stat st { };
-    if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode))
-        return "missing";
-    char text[128];
-    std::snprintf(text, sizeof text, "%llu %llu %lld.%09ld %lld.%09ld",
-        static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-        static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
-        static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
-    return text;
-}
-
 void AddLine(std::string &text, std::string_view kind, std::string_view value)
 {
     text += kind;
@@ -97,7 +82,7 @@ void AddFontConfiguration(std::string &text)
     for (const FcChar8 *folder = folders != nullptr ? FcStrListNext(folders) : nullptr; folder != nullptr;
          folder = FcStrListNext(folders)) {
         const char *path = reinterpret_cast<const char *>(folder);
-        AddLine(text, "fonts", std::string(path) + ' ' + FolderIdentityOf(path));
+        AddLine(text, "fonts", std::string(path) + ' ' + FolderIdentityText(path).value_or("missing"));
     }
     if (folders != nullptr)
         FcStrListDone(folders);

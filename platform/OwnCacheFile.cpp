@@ -29,17 +29,34 @@ std::string UserCacheFolder()
     return {};
 }
 
-std::optional<std::string> FileIdentityText(const std::string &path)
+namespace {
+
+std::string IdentityOf(const struct stat &st)
 {
-    struct stat st { };
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
     char text[160];
     std::snprintf(text, sizeof text, "%llu %llu %lld %lld.%09ld %lld.%09ld",
         static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
         static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
         static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
-    return std::string(text);
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> FileIdentityText(const std::string &path)
+{
+    struct stat st { };
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return IdentityOf(st);
+}
+
+std::optional<std::string> FolderIdentityText(const std::string &path)
+{
+    struct stat st { };
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return IdentityOf(st);
 }
 
 int OpenOwnCacheFolder(const std::string &folder, bool create)

@@ -16,6 +16,8 @@ std::string UserCacheFolder();
 // The identity of the file at `path` (links followed): its device, inode, size and times of last
 // modification and change; nothing when it cannot be seen. A file replaced or rewritten has another.
 std::optional<std::string> FileIdentityText(const std::string &path);
+// The same of a folder, which a file added, removed or renamed in it changes.
+std::optional<std::string> FolderIdentityText(const std::string &path);
 
 // The folder, opened without following a link, when it is the user's own and no one else may
 // write or read it; made (0700) when it is missing and `create` asks for it. -1 otherwise.
